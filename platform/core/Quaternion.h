@@ -44,7 +44,8 @@ struct Quaternion {
 Quaternion Inverse(const Quaternion& q);
 inline Quaternion Normalized(const Quaternion& q) { return q.Normalized(); }
 float Dot(const Quaternion& a, const Quaternion& b);
-// The angle in degrees between two orientations, in [0, 180].
+// The angle in degrees between two orientations, in [0, 180]; orientations that compare equal
+// (see ==) are 0 apart, so anything below about 0.16 degrees reads as 0.
 float Angle(const Quaternion& a, const Quaternion& b);
 
 Quaternion operator*(const Quaternion& a, const Quaternion& b);

@@ -65,10 +65,11 @@ class Engine::CloneMap final : public detail::RefRemap {
 
 // ---------------------------------------------------------------- life of the engine
 
-Engine::Engine() : previousCurrent_(tCurrent) {
+Engine::Engine() {
   // Slot 0 is never handed out, so that a zero handle can mean null on the C side.
   slots_.emplace_back();
-  tCurrent = this;
+  // A lone engine (a test's) is current from the start; with several, EngineScope chooses.
+  if (tCurrent == nullptr) tCurrent = this;
 }
 
 Engine::~Engine() {
@@ -80,7 +81,7 @@ Engine::~Engine() {
   sequences_.clear();
   invokes_.clear();
   while (!services_.empty()) services_.pop_back();
-  if (tCurrent == this) tCurrent = previousCurrent_;
+  if (tCurrent == this) tCurrent = nullptr;
 }
 
 Engine& Engine::Current() {

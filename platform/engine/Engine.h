@@ -41,8 +41,9 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine of the module that the calling thread is running. Set by constructing an engine and
-  // by EngineScope; a component always runs under its own engine.
+  // The engine of the module that the calling thread is running: the first engine made on a thread
+  // until it goes, or the one an EngineScope names. Every entry into a module sets its scope, so a
+  // component always runs under its own engine.
   static Engine& Current();
   static Engine* CurrentOrNull();
 
@@ -191,7 +192,6 @@ class Engine {
   std::uint64_t frameCount_ = 0;
   SequenceId nextSequenceId_ = 1;
   Random random_;
-  Engine* previousCurrent_ = nullptr;
   bool tearingDown_ = false;
 };
 

@@ -1,0 +1,147 @@
+// The C interface over Module: handles are ids into a table, so a stale handle is refused, never
+// dereferenced. Every call enters its module's engine scope.
+#include "lotusar/lotusar.h"
+
+#include <jni.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "module/Module.h"
+#include "platform/core/Log.h"
+#include "platform/device/Device.h"
+#include "platform/host/JniJavaBridge.h"
+
+namespace {
+
+using lotus::Module;
+
+std::mutex gTableMutex;
+std::map<std::uint32_t, std::shared_ptr<Module>> gModules;
+std::uint32_t gNextId = 1;
+
+// The call holds its own reference, so a destroy from another thread frees the module only after the
+// call is done, and the table lock is not held while a frame runs.
+template <typename F>
+int WithModule(lotusar_module handle, F&& f) {
+  std::shared_ptr<Module> module;
+  {
+    std::lock_guard lock(gTableMutex);
+    auto it = gModules.find(handle.id);
+    if (it == gModules.end()) return LOTUSAR_ERR_INVALID_MODULE;
+    module = it->second;
+  }
+  return module->Run([&] { return f(*module); });
+}
+
+std::string Text(const char* s) { return s == nullptr ? std::string() : std::string(s); }
+
+}  // namespace
+
+extern "C" {
+
+lotusar_module lotusar_create(const lotusar_desc* desc) {
+  lotus::ModuleConfig config;
+  if (desc != nullptr) {
+    if (desc->assets_dir != nullptr) config.assetsDir = desc->assets_dir;
+    if (desc->data_dir != nullptr) config.dataDir = desc->data_dir;
+    if (desc->screen_width > 0) config.screenWidth = desc->screen_width;
+    if (desc->screen_height > 0) config.screenHeight = desc->screen_height;
+    if (desc->seed != 0) config.seed = desc->seed;
+  }
+  auto module = std::make_shared<Module>(config);
+  std::lock_guard lock(gTableMutex);
+  std::uint32_t id = gNextId++;
+  if (gNextId == 0) gNextId = 1;
+  gModules.emplace(id, std::move(module));
+  return lotusar_module{id};
+}
+
+void lotusar_destroy(lotusar_module module) {
+  std::shared_ptr<Module> doomed;
+  {
+    std::lock_guard lock(gTableMutex);
+    auto it = gModules.find(module.id);
+    if (it == gModules.end()) return;
+    doomed = std::move(it->second);
+    gModules.erase(it);
+  }
+  doomed.reset();
+}
+
+int lotusar_is_valid(lotusar_module module) {
+  std::lock_guard lock(gTableMutex);
+  return gModules.count(module.id) != 0 ? 1 : 0;
+}
+
+int lotusar_frame(lotusar_module module, double dt_seconds) {
+  return WithModule(module, [&](Module& m) {
+    m.Frame(dt_seconds);
+    return LOTUSAR_OK;
+  });
+}
+
+int lotusar_send_message(lotusar_module module, const char* object, const char* operation, const char* text) {
+  if (object == nullptr || operation == nullptr) return LOTUSAR_ERR_INVALID_ARGUMENT;
+  return WithModule(module, [&](Module& m) {
+    m.PostHostCall(object, operation, Text(text));
+    return LOTUSAR_OK;
+  });
+}
+
+int lotusar_register_host_class(lotusar_module module, const char* class_name, const char* static_field,
+                                lotusar_host_method_fn method, void* user) {
+  if (class_name == nullptr || static_field == nullptr || method == nullptr) return LOTUSAR_ERR_INVALID_ARGUMENT;
+  return WithModule(module, [&](Module& m) {
+    m.UseLocalHost().RegisterHost(class_name, static_field,
+                                  [method, user](const std::string& message) { method(user, message.c_str()); });
+    return LOTUSAR_OK;
+  });
+}
+
+int lotusar_use_jni(lotusar_module module, void* java_vm, void* class_loader) {
+  if (java_vm == nullptr) return LOTUSAR_ERR_INVALID_ARGUMENT;
+  return WithModule(module, [&](Module& m) {
+    m.SetJavaBridge(std::make_shared<lotus::JniJavaBridge>(static_cast<JavaVM*>(java_vm),
+                                                           static_cast<jobject>(class_loader)));
+    return LOTUSAR_OK;
+  });
+}
+
+int lotusar_set_screen(lotusar_module module, int32_t width, int32_t height) {
+  if (width < 1 || height < 1) return LOTUSAR_ERR_INVALID_ARGUMENT;
+  return WithModule(module, [&](Module&) {
+    lotus::Device::Current().SetScreenSize(width, height);
+    return LOTUSAR_OK;
+  });
+}
+
+int lotusar_set_device_orientation(lotusar_module module, int32_t orientation) {
+  if (orientation < 0 || orientation > 6) return LOTUSAR_ERR_INVALID_ARGUMENT;
+  return WithModule(module, [&](Module&) {
+    lotus::Device::Current().SetOrientation(static_cast<lotus::DeviceOrientation>(orientation));
+    return LOTUSAR_OK;
+  });
+}
+
+int lotusar_set_device_model(lotusar_module module, const char* model) {
+  return WithModule(module, [&](Module&) {
+    lotus::Device::Current().SetModel(Text(model));
+    return LOTUSAR_OK;
+  });
+}
+
+void lotusar_set_log_sink(lotusar_log_fn sink, void* user) {
+  if (sink == nullptr) {
+    lotus::Log::SetSink({});
+    return;
+  }
+  lotus::Log::SetSink([sink, user](lotus::LogLevel level, std::string_view line) {
+    std::string text(line);
+    sink(user, static_cast<int>(level), text.c_str());
+  });
+}
+
+}  // extern "C"
