@@ -10,6 +10,7 @@
 #include <string>
 
 #include "module/Module.h"
+#include "module/abi/ModuleHandles.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/host/JniJavaBridge.h"
@@ -26,19 +27,20 @@ std::uint32_t gNextId = 1;
 // call is done, and the table lock is not held while a frame runs.
 template <typename F>
 int WithModule(lotusar_module handle, F&& f) {
-  std::shared_ptr<Module> module;
-  {
-    std::lock_guard lock(gTableMutex);
-    auto it = gModules.find(handle.id);
-    if (it == gModules.end()) return LOTUSAR_ERR_INVALID_MODULE;
-    module = it->second;
-  }
+  std::shared_ptr<Module> module = lotus::FindModule(handle);
+  if (!module) return LOTUSAR_ERR_INVALID_MODULE;
   return module->Run([&] { return f(*module); });
 }
 
 std::string Text(const char* s) { return s == nullptr ? std::string() : std::string(s); }
 
 }  // namespace
+
+std::shared_ptr<Module> lotus::FindModule(lotusar_module handle) {
+  std::lock_guard lock(gTableMutex);
+  auto it = gModules.find(handle.id);
+  return it == gModules.end() ? nullptr : it->second;
+}
 
 extern "C" {
 

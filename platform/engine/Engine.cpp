@@ -73,14 +73,16 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
-  EngineScope scope(*this);
-  tearingDown_ = true;
-  pendingAwake_.clear();
-  std::vector<SceneObject*> all = roots_;
-  DestroyNow(all);
-  sequences_.clear();
-  invokes_.clear();
-  while (!services_.empty()) services_.pop_back();
+  {
+    EngineScope scope(*this);
+    tearingDown_ = true;
+    pendingAwake_.clear();
+    std::vector<SceneObject*> all = roots_;
+    DestroyNow(all);
+    sequences_.clear();
+    invokes_.clear();
+    while (!services_.empty()) services_.pop_back();
+  }
   if (tCurrent == this) tCurrent = nullptr;
 }
 

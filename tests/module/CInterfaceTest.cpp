@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bridge/UnityInterfaceManager.h"
+#include "lotusar/lotusar.h"
+#include "module/abi/ModuleHandles.h"
+
+namespace {
+
+struct Received {
+  std::vector<std::string> messages;
+};
+
+void Record(void* user, const char* message) { static_cast<Received*>(user)->messages.emplace_back(message); }
+
+class CInterfaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lotusar_desc desc{};
+    assets = std::string(LOTUS_SOURCE_DIR) + "/assets";
+    data = std::filesystem::temp_directory_path().string();
+    desc.assets_dir = assets.c_str();
+    desc.data_dir = data.c_str();
+    module = lotusar_create(&desc);
+  }
+  void TearDown() override { lotusar_destroy(module); }
+  void Call(const char* op, const char* text) {
+    ASSERT_EQ(lotusar_send_message(module, "UnityInterfaceManager", op, text), LOTUSAR_OK);
+  }
+  std::string assets, data;
+  lotusar_module module{};
+};
+
+void Emit(lotusar_module m, const char* event, const char* payload) {
+  lotus::FindModule(m)->Run([&] { lotus::UnityInterfaceManager::SendMessage(event, payload); });
+}
+
+TEST_F(CInterfaceTest, HostCallsWaitForTheNextFrameAndEventsReachTheRegisteredHost) {
+  Received got;
+  ASSERT_EQ(lotusar_register_host_class(module, "com.example.Host", "activity", Record, &got), LOTUSAR_OK);
+  Call("SetAndroidClassName", "com.example.Host");
+  Call("SetAndroidActivityName", "activity");
+  Emit(module, "OnSceneLoaded", "");
+  EXPECT_TRUE(got.messages.empty()) << "the naming calls have not run yet";
+  ASSERT_EQ(lotusar_frame(module, 1.0 / 30), LOTUSAR_OK);
+  Emit(module, "OnSceneLoaded", "");
+  Emit(module, "OnShowAttraction", "12");
+  EXPECT_EQ(got.messages, (std::vector<std::string>{"OnSceneLoaded\\?/ ", "OnShowAttraction\\?/12"}));
+}
+
+TEST_F(CInterfaceTest, StaleAndNullHandlesAreRefused) {
+  lotusar_module stale = module;
+  lotusar_destroy(module);
+  EXPECT_EQ(lotusar_is_valid(stale), 0);
+  EXPECT_EQ(lotusar_frame(stale, 0.1), LOTUSAR_ERR_INVALID_MODULE);
+  EXPECT_EQ(lotusar_send_message(stale, "a", "b", "c"), LOTUSAR_ERR_INVALID_MODULE);
+  EXPECT_EQ(lotusar_frame(lotusar_module{0}, 0.1), LOTUSAR_ERR_INVALID_MODULE);
+  lotusar_destroy(stale);  // twice is harmless
+  module = lotusar_create(nullptr);
+  EXPECT_EQ(lotusar_is_valid(module), 1);
+  EXPECT_NE(module.id, stale.id) << "ids are not reused";
+}
+
+TEST_F(CInterfaceTest, BadArgumentsAreRefused) {
+  EXPECT_EQ(lotusar_send_message(module, nullptr, "op", "t"), LOTUSAR_ERR_INVALID_ARGUMENT);
+  EXPECT_EQ(lotusar_register_host_class(module, "c", "f", nullptr, nullptr), LOTUSAR_ERR_INVALID_ARGUMENT);
+  EXPECT_EQ(lotusar_use_jni(module, nullptr, nullptr), LOTUSAR_ERR_INVALID_ARGUMENT);
+  EXPECT_EQ(lotusar_set_screen(module, 0, 100), LOTUSAR_ERR_INVALID_ARGUMENT);
+  EXPECT_EQ(lotusar_set_device_orientation(module, 7), LOTUSAR_ERR_INVALID_ARGUMENT);
+  EXPECT_EQ(lotusar_set_screen(module, 4000, 8000), LOTUSAR_OK);
+}
+
+void CollectLine(void* user, int, const char* line) { static_cast<Received*>(user)->messages.emplace_back(line); }
+
+TEST_F(CInterfaceTest, CallsFromOtherThreadsAreAllRunInEachThreadsOrder) {
+  // Each refused user id writes a log line naming it, which shows what ran and in which order.
+  Received log;
+  lotusar_set_log_sink(CollectLine, &log);
+  constexpr int kThreads = 4, kCalls = 200;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kCalls; ++i)
+        lotusar_send_message(module, "UnityInterfaceManager", "UnityRecieveMessage",
+                             ("SetUserID\\?/t" + std::to_string(t) + "." + std::to_string(i)).c_str());
+    });
+  for (auto& th : threads) th.join();
+  EXPECT_TRUE(log.messages.empty()) << "nothing runs before the frame";
+  ASSERT_EQ(lotusar_frame(module, 0.1), LOTUSAR_OK);
+  lotusar_set_log_sink(nullptr, nullptr);
+  std::vector<int> next(kThreads, 0);
+  int seen = 0;
+  for (const std::string& line : log.messages) {
+    int t = 0, i = 0;
+    if (std::sscanf(line.c_str(), "SetUserID: \"t%d.%d\"", &t, &i) != 2) continue;
+    ASSERT_EQ(i, next[t]) << "thread " << t << " out of order";
+    ++next[t];
+    ++seen;
+  }
+  EXPECT_EQ(seen, kThreads * kCalls);
+}
+
+}  // namespace
