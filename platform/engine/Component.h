@@ -18,6 +18,8 @@ namespace lotus {
 
 class SceneObject;
 class Transform;
+class Collider;
+class Collider2D;
 
 enum Hook : std::uint32_t {
   kHookAwake = 1u << 0,
@@ -30,6 +32,8 @@ enum Hook : std::uint32_t {
   kHookOnApplicationFocus = 1u << 7,
   kHookOnDisable = 1u << 8,
   kHookOnDestroy = 1u << 9,
+  kHookTrigger = 1u << 10,    // any of the 3D trigger contact hooks
+  kHookTrigger2D = 1u << 11,  // any of the 2D trigger contact hooks
 };
 
 using SequenceId = std::uint64_t;
@@ -59,6 +63,13 @@ class Component : public EngineObject {
   virtual void OnApplicationFocus(bool hasFocus) {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // Trigger contacts, reported by the physics after each fixed step.
+  virtual void OnTriggerEnter(Collider& other) {}
+  virtual void OnTriggerStay(Collider& other) {}
+  virtual void OnTriggerExit(Collider& other) {}
+  virtual void OnTriggerEnter2D(Collider2D& other) {}
+  virtual void OnTriggerStay2D(Collider2D& other) {}
+  virtual void OnTriggerExit2D(Collider2D& other) {}
 
   // Timed sequences owned by this component. The first part of the sequence runs before this
   // returns. They end with the component and when its object becomes inactive.
@@ -114,6 +125,16 @@ class Behaviour : public Base {
       mask |= kHookOnApplicationFocus;
     if constexpr (!std::is_same_v<decltype(&Self::OnDisable), void (Component::*)()>) mask |= kHookOnDisable;
     if constexpr (!std::is_same_v<decltype(&Self::OnDestroy), void (Component::*)()>) mask |= kHookOnDestroy;
+    using Contact = void (Component::*)(Collider&);
+    if constexpr (!std::is_same_v<decltype(&Self::OnTriggerEnter), Contact> ||
+                  !std::is_same_v<decltype(&Self::OnTriggerStay), Contact> ||
+                  !std::is_same_v<decltype(&Self::OnTriggerExit), Contact>)
+      mask |= kHookTrigger;
+    using Contact2D = void (Component::*)(Collider2D&);
+    if constexpr (!std::is_same_v<decltype(&Self::OnTriggerEnter2D), Contact2D> ||
+                  !std::is_same_v<decltype(&Self::OnTriggerStay2D), Contact2D> ||
+                  !std::is_same_v<decltype(&Self::OnTriggerExit2D), Contact2D>)
+      mask |= kHookTrigger2D;
     return mask;
   }
 };

@@ -567,7 +567,8 @@ void Engine::Frame(double deltaSeconds) {
   RunHooks(updateList_, &Component::Update, "Update");
   ResumeSequences(false);
   RunInvokes();
-  RunPhase(Phase::AfterUpdate);
+  RunPhase(Phase::Animation);
+  RunPhase(Phase::Tweens);
   RunHooks(lateList_, &Component::LateUpdate, "LateUpdate");
   RunPhase(Phase::Render);
   ResumeSequences(true);

@@ -6,7 +6,7 @@
 //   host calls queued since the last frame → a scene load asked for by them → device input →
 //   fixed steps (0.02 s accumulator: FixedUpdate hooks, then FixedStep handlers) → second start-up phase
 //   (Start) of components that have not had it → Update hooks → sequences waiting for a frame, seconds
-//   or a condition → repeating calls → AfterUpdate handlers (animation controllers, then tweens) →
+//   or a condition → repeating calls → Animation handlers (controllers and their events) → Tweens →
 //   LateUpdate hooks → Render handlers (cameras; they run OnPostRender) → sequences waiting for the end of
 //   the frame → destruction of what was destroyed this frame.
 //
@@ -29,7 +29,8 @@
 
 namespace lotus {
 
-enum class Phase { HostCalls, Input, FixedStep, AfterUpdate, Render, Count };
+// Where the platform's services (device input, physics, animation, tweens, cameras) hook into the frame.
+enum class Phase { HostCalls, Input, FixedStep, Animation, Tweens, Render, Count };
 
 class Engine {
  public:
