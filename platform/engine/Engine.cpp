@@ -292,6 +292,7 @@ SceneObject* Engine::CloneTree(const SceneObject& source, SceneObject* parent, C
                                std::vector<std::pair<const Component*, SceneObject*>>& pending) {
   SceneObject* copy = CreateObject(source.name());
   copy->layer_ = source.layer_;
+  copy->tag_ = source.tag_;
   copy->activeSelf_ = source.activeSelf_;
   copy->transform_.SetLocalPosition(source.transform_.localPosition());
   copy->transform_.SetLocalRotation(source.transform_.localRotation());

@@ -24,6 +24,9 @@ class SceneObject : public EngineObject {
   void SetName(std::string name) { name_ = std::move(name); }
   int layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
+  // A label that scene data gives objects ("MainCamera" marks the main camera).
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -62,6 +65,7 @@ class SceneObject : public EngineObject {
   Component* Attach(std::unique_ptr<Component> component, std::uint32_t hooks);
 
   std::string name_;
+  std::string tag_ = "Untagged";
   Transform transform_;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;

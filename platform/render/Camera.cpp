@@ -1,0 +1,77 @@
+#include "platform/render/Camera.h"
+
+#include <cmath>
+
+#include "platform/core/Mathf.h"
+#include "platform/device/Device.h"
+
+namespace lotus {
+
+Camera* Camera::main() {
+  for (Camera* c : Engine::Current().FindObjectsOfType<Camera>())
+    if (c->enabled() && c->gameObject().tag() == "MainCamera") return c;
+  return nullptr;
+}
+
+int Camera::pixelWidth() const { return targetTexture ? targetTexture->width() : Device::Current().screenWidth(); }
+int Camera::pixelHeight() const {
+  return targetTexture ? targetTexture->height() : Device::Current().screenHeight();
+}
+float Camera::aspect() const {
+  int h = pixelHeight();
+  return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
+}
+
+namespace {
+// Half extents of the view at distance 1 (perspective) or in world units (orthographic).
+void HalfExtents(const Camera& c, float& halfW, float& halfH) {
+  halfH = c.orthographic ? c.orthographicSize : std::tan(c.fieldOfView * 0.5f * kDeg2Rad);
+  halfW = halfH * c.aspect();
+}
+}  // namespace
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
+  Vector3 local = Inverse(transform().rotation()) * (world - transform().position());
+  float halfW, halfH;
+  HalfExtents(*this, halfW, halfH);
+  float scale = orthographic ? 1.0f : local.z;
+  if (!orthographic && std::fabs(scale) < 1e-12f) scale = 1e-12f;
+  return {0.5f + local.x / (2 * halfW * scale), 0.5f + local.y / (2 * halfH * scale), local.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+  Vector3 v = WorldToViewportPoint(world);
+  return {v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
+  float halfW, halfH;
+  HalfExtents(*this, halfW, halfH);
+  float scale = orthographic ? 1.0f : viewport.z;
+  Vector3 local{(viewport.x - 0.5f) * 2 * halfW * scale, (viewport.y - 0.5f) * 2 * halfH * scale, viewport.z};
+  return transform().position() + transform().rotation() * local;
+}
+
+Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
+  return ViewportToWorldPoint(
+      {screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight()), screen.z});
+}
+
+Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
+  float halfW, halfH;
+  HalfExtents(*this, halfW, halfH);
+  const Quaternion rot = transform().rotation();
+  if (orthographic) {
+    Vector3 local{(viewport.x - 0.5f) * 2 * halfW, (viewport.y - 0.5f) * 2 * halfH, nearClipPlane};
+    return Ray(transform().position() + rot * local, rot * Vector3::Forward());
+  }
+  Vector3 direction{(viewport.x - 0.5f) * 2 * halfW, (viewport.y - 0.5f) * 2 * halfH, 1.0f};
+  return Ray(transform().position() + rot * (direction * nearClipPlane), rot * direction);
+}
+
+Ray Camera::ScreenPointToRay(const Vector3& screen) const {
+  return ViewportPointToRay(
+      {screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight()), 0});
+}
+
+}  // namespace lotus
