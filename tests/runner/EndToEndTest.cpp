@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "RunnerFixture.h"
+
+namespace lotus::host::test {
+namespace {
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST_F(RunnerTest, MessagesReachTheHostOnlyOnceBothNamesAreSet) {
+  const RunResult r = Run(
+      "emit Early\n"
+      "invoke UnityInterfaceManager SetAndroidClassName com.lotusar.demo.HostActivity\n"
+      "emit AfterClass\n"
+      "invoke UnityInterfaceManager SetAndroidActivityName instance\n"
+      "emit OnSceneLoaded\n"
+      "emit WithPayload \"a b\\\\?/c\"\n");
+  EXPECT_EQ(r.exit, kExitOk) << r.err;
+  // An empty payload travels as one blank; the host gets the text exactly as the module made it.
+  EXPECT_EQ(r.out, "0.000 OnSceneLoaded\\?/ \n0.000 WithPayload\\?/a b\\?/c\n");
+}
+
+TEST_F(RunnerTest, HostDirectivesQueueTheCallAndRunTheFrameThatDeliversIt) {
+  const RunResult r = Run(
+      "host SetAndroidClassName com.lotusar.demo.HostActivity\n"
+      "emit NotYet\n"
+      "host SetAndroidActivityName instance\n"
+      "emit Named\n");
+  EXPECT_EQ(r.exit, kExitOk) << r.err;
+  EXPECT_EQ(r.out, "0.200 Named\\?/ \n");
+}
+
+TEST_F(RunnerTest, AHostNamedWrongReceivesNothing) {
+  settings.showLog = true;
+  const RunResult r = Run(
+      "host SetAndroidClassName com.example.Other\n"
+      "host SetAndroidActivityName instance\n"
+      "emit Lost\n");
+  EXPECT_EQ(r.exit, kExitOk) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(Has(r.err, "[lotusar E] emit of the engine failed: host class com.example.Other not found")) << r.err;
+}
+
+TEST_F(RunnerTest, SendAndRawComposeTheChannelMessage) {
+  const RunResult r = Run(std::string(kNameHostNow) +
+                          "install-echo\n"
+                          "send Echo \"x y\"\n"
+                          "send Echo\n"
+                          "raw \"Echo\\?/raw text\"\n"
+                          "raw Echo-without-separator\n"
+                          "send Echo \"a\\?/b\"\n");
+  EXPECT_EQ(r.exit, kExitOk) << r.err;
+  // The channel cuts at every separator and hands on the second piece only.
+  EXPECT_EQ(r.out, "0.100 Echoed\\?/x y\n0.200 Echoed\\?/ \n0.300 Echoed\\?/raw text\n0.500 Echoed\\?/a\n");
+}
+
+TEST_F(RunnerTest, WaitAndFramesAdvanceSceneTimeByWholeFrames) {
+  const RunResult r = Run(std::string(kNameHostNow) +
+                          "wait 0.26\n"  // 3 frames of 0.1 s
+                          "emit A\n"
+                          "wait 0.04\n"  // rounds to no frame
+                          "frames 2\n"
+                          "emit B\n"
+                          "wait 0\n"
+                          "frames 0\n"
+                          "emit C\n");
+  EXPECT_EQ(r.exit, kExitOk) << r.err;
+  EXPECT_EQ(r.out, "0.300 A\\?/ \n0.500 B\\?/ \n0.500 C\\?/ \n");
+}
+
+TEST_F(RunnerTest, ExpectWaitsForAMessageAndMovesPastIt) {
+  const RunResult r = Run(std::string(kNameHostNow) +
+                          "emit-after 0.5 Ping\n"
+                          "expect Ping within 1\n"
+                          "print matched\n");
+  EXPECT_EQ(r.exit, kExitOk) << r.err;
+  // It stops running frames as soon as the message is there.
+  EXPECT_EQ(r.out, "0.500 Ping\\?/ \nmatched\n");
+}
+
+TEST_F(RunnerTest, ExpectFailsWithTheLineAndWhatWasSeen) {
+  const RunResult r = Run(std::string(kNameHostNow) +
+                          "emit Other x\n"
+                          "emit-after 2 Ping\n"
+                          "expect Ping within 1\n"
+                          "print after\n");
+  EXPECT_EQ(r.exit, kExitFailed);
+  EXPECT_EQ(r.out, "0.000 Other\\?/x\n");
+  EXPECT_EQ(r.err, folder() +
+                       "/test.scn:5: expect failed: no \"Ping\" within 1 s (scene time is now 1.000); seen since "
+                       "the previous match:\n    0.000 Other\\?/x\n");
+}
+
+TEST_F(RunnerTest, ExpectMatchesPayloadsExactlyAndNeverGoesBack) {
+  const std::string head = std::string(kNameHostNow) + "emit A 1\nemit A 2\nemit B\n";
+  const struct {
+    std::string lines;
+    int exit;
+    std::string err;
+  } cases[] = {
+      {"expect A 2 within 0\nexpect B within 0\n", kExitOk, ""},
+      {"expect A within 0\nexpect A within 0\nexpect B within 0\n", kExitOk, ""},
+      // A 1 was passed over on the way to A 2.
+      {"expect A 2 within 0\nexpect A 1 within 0\n", kExitFailed,
+       ":7: expect failed: no \"A\" with payload \"1\" within 0 s (scene time is now 0.000); seen since the previous "
+       "match:\n    0.000 B\\?/ \n"},
+      {"expect B within 0\nexpect B within 0\n", kExitFailed,
+       ":7: expect failed: no \"B\" within 0 s (scene time is now 0.000); nothing seen since the previous match\n"},
+      {"expect A \" 1\" within 0\n", kExitFailed, ":6: expect failed: no \"A\" with payload \" 1\""},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = Run(head + c.lines);
+    EXPECT_EQ(r.exit, c.exit) << c.lines << r.err;
+    if (c.err.empty()) EXPECT_EQ(r.err, "") << c.lines;
+    else EXPECT_TRUE(Has(r.err, folder() + "/test.scn" + c.err)) << c.lines << " gave: " << r.err;
+  }
+}
+
+TEST_F(RunnerTest, AQuotedWithinIsAPayload) {
+  const RunResult r = Run(std::string(kNameHostNow) + "emit A within\nexpect A \"within\" within 0\n");
+  EXPECT_EQ(r.exit, kExitOk) << r.err;
+}
+
+TEST_F(RunnerTest, ExpectNoneCountsOnlyWhatArrivesInItsTime) {
+  const struct {
+    const char* lines;
+    int exit;
+    const char* err;
+  } cases[] = {
+      {"emit-after 0.3 Bad\nexpect-none Bad for 0.5\n", kExitFailed,
+       ":4: expect-none failed: \"Bad\" arrived at 0.300, within 0.5 s: Bad\\?/ \n"},
+      {"emit Bad\nexpect-none Bad for 0.5\n", kExitOk, ""},
+      {"emit-after 0.8 Bad\nexpect-none Bad for 0.5\n", kExitOk, ""},
+      {"emit-after 0.2 Good\nexpect-none Bad for 0.5\nexpect Good within 0\n", kExitOk, ""},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = Run(std::string(kNameHostNow) + c.lines);
+    EXPECT_EQ(r.exit, c.exit) << c.lines << r.err;
+    EXPECT_EQ(r.err, *c.err ? folder() + "/test.scn" + c.err : "") << c.lines;
+  }
+}
+
+TEST_F(RunnerTest, ExpectSceneFollowsTheScenesTheBridgeOpens) {
+  RunResult r = Run(
+      "expect-scene EmptyScene within 0\n"
+      "send OpenMainScene\n"
+      "expect-scene MainScene within 0\n"
+      "send OpenQnAScene {\"q\":[]}\n"
+      "expect-scene Q&AScene\n");
+  EXPECT_EQ(r.exit, kExitOk) << r.err;
+
+  r = Run("send OpenMainScene\nexpect-scene PhotoScene within 0.5\n");
+  EXPECT_EQ(r.exit, kExitFailed);
+  EXPECT_EQ(r.err, folder() +
+                       "/test.scn:2: expect-scene failed: scene \"PhotoScene\" not loaded within 0.5 s; the loaded "
+                       "scene is \"MainScene\"\n");
+}
+
+TEST_F(RunnerTest, InvokeFailsAtRunTimeForWhatIsNotThere) {
+  const struct {
+    const char* line;
+    const char* err;
+  } cases[] = {
+      {"invoke NoSuchComponent Foo",
+       ":1: invoke failed: no component of type \"NoSuchComponent\" on an active object of the loaded scene "
+       "\"EmptyScene\"\n"},
+      {"invoke UnityInterfaceManager NoSuchOperation x",
+       ":1: invoke failed: UnityInterfaceManager (on \"UnityInterfaceManager\") has no operation "
+       "\"NoSuchOperation\"\n"},
+      // A method of the bridge, not one of the operations it registers.
+      {"invoke APIBridge OpenSceneWithoutFlipCam MainScene",
+       ":1: invoke failed: APIBridge (on \"APIBridge\") has no operation \"OpenSceneWithoutFlipCam\"\n"},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = Run(std::string(c.line) + "\nprint after\n");
+    EXPECT_EQ(r.exit, kExitFailed) << c.line;
+    EXPECT_EQ(r.out, "") << c.line;
+    EXPECT_EQ(r.err, folder() + "/test.scn" + c.err);
+  }
+}
+
+TEST_F(RunnerTest, DeviceDirectivesSetWhatTheModuleReads) {
+  settings.screenWidth = 720;
+  settings.screenHeight = 1280;
+  const RunResult r = Run(std::string(kNameHostNow) +
+                          "emit-device\n"
+                          "screen 1920 1080\n"
+                          "orientation LandscapeLeft\n"
+                          "model \"Pixel 7\"\n"
+                          "emit-device\n");
+  EXPECT_EQ(r.exit, kExitOk) << r.err;
+  EXPECT_EQ(r.out,
+            "0.000 Device\\?/720x1280 Portrait Lotus Virtual Phone\n"
+            "0.000 Device\\?/1920x1080 LandscapeLeft Pixel 7\n");
+}
+
+TEST_F(RunnerTest, TheSeedChoosesTheRunsRandomNumbers) {
+  const std::string script = std::string(kNameHostNow) + "emit-random\n";
+  settings.seed = 1;
+  const std::string first = Run(script).out;
+  const std::string again = Run(script).out;
+  settings.seed = 2;
+  const std::string other = Run(script).out;
+  ASSERT_TRUE(Has(first, "Random\\?/"));
+  EXPECT_EQ(first, again);
+  EXPECT_NE(first, other);
+}
+
+TEST_F(RunnerTest, JsonOutputIsOneObjectPerLine) {
+  settings.json = true;
+  const RunResult r = Run(std::string(kNameHostNow) +
+                          "frames 3\n"
+                          "emit Score \"{\\\"n\\\": 1}\"\n"
+                          "emit Blank\n"
+                          "emit Bytes \"\xff\"\n"
+                          "print a \"b\"\n");
+  ASSERT_EQ(r.exit, kExitOk) << r.err;
+  std::istringstream lines(r.out);
+  std::vector<nlohmann::json> objects;
+  for (std::string line; std::getline(lines, line);) objects.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(objects.size(), 4u) << r.out;
+  EXPECT_EQ(objects[0], nlohmann::json({{"t", 0.3}, {"event", "Score"}, {"payload", "{\"n\": 1}"}}));
+  EXPECT_EQ(objects[1]["payload"], " ");
+  EXPECT_EQ(objects[2]["event"], "Bytes") << "invalid UTF-8 is replaced, not thrown on";
+  EXPECT_EQ(objects[3], nlohmann::json({{"t", 0.3}, {"print", "a b"}}));
+}
+
+TEST_F(RunnerTest, TheLogGoesToTheErrorStreamOnlyWhenAsked) {
+  const std::string script = "call Nowhere Foo\n";
+  RunResult r = Run(script);
+  EXPECT_EQ(r.err, "");
+  settings.showLog = true;
+  r = Run(script);
+  EXPECT_EQ(r.exit, kExitOk);
+  EXPECT_TRUE(Has(r.err, "[lotusar W] host call Foo: no active scene object named \"Nowhere\"")) << r.err;
+}
+
+TEST_F(RunnerTest, TheHostsLogSwitchDoesNotOutliveTheRun) {
+  ASSERT_TRUE(Log::Enabled());
+  settings.showLog = true;
+  RunResult r = Run("host SetLogEnabled false\ncall Nowhere Foo\n");
+  EXPECT_FALSE(Has(r.err, "Nowhere")) << "switched off by the host: " << r.err;
+  EXPECT_TRUE(Log::Enabled());
+  r = Run("call Nowhere Foo\n");
+  EXPECT_TRUE(Has(r.err, "Nowhere")) << "the next run starts with the log on";
+}
+
+TEST_F(RunnerTest, TheDefaultDataFolderIsFreshAndGoesAfterTheRun) {
+  const std::string script = std::string(kNameHostNow) + "emit-data-dir\n";
+  const RunResult r = Run(script);
+  ASSERT_EQ(r.exit, kExitOk) << r.err;
+  const std::string prefix = "0.000 DataDir\\?/";
+  ASSERT_EQ(r.out.rfind(prefix, 0), 0u) << r.out;
+  const std::string used = r.out.substr(prefix.size(), r.out.size() - prefix.size() - 1);
+  EXPECT_FALSE(used.empty());
+  EXPECT_FALSE(std::filesystem::exists(used)) << used;
+
+  settings.dataDir = folder() + "/data";
+  std::filesystem::create_directory(settings.dataDir);
+  EXPECT_EQ(Run(script).out, prefix + settings.dataDir + "\n");
+  EXPECT_TRUE(std::filesystem::is_directory(settings.dataDir)) << "a folder the user chose stays";
+}
+
+TEST_F(RunnerTest, AnUnreadableScriptIsRefused) {
+  RunResult r = RunFile(folder() + "/missing.scn");
+  EXPECT_EQ(r.exit, kExitMalformed);
+  EXPECT_EQ(r.err, folder() + "/missing.scn: cannot read the script: No such file or directory\n");
+  r = RunFile(folder());
+  EXPECT_EQ(r.exit, kExitMalformed);
+  EXPECT_TRUE(Has(r.err, "cannot read the script: it is a folder")) << r.err;
+}
+
+TEST_F(RunnerTest, AnEmptyScriptRunsThrough) {
+  const RunResult r = Run("");
+  EXPECT_EQ(r.exit, kExitOk);
+  EXPECT_EQ(r.out + r.err, "");
+}
+
+}  // namespace
+}  // namespace lotus::host::test

@@ -1,0 +1,71 @@
+#include "tools/host/ScenarioRunner.h"
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "tools/host/TempFolder.h"
+
+namespace lotus::host {
+
+int RunScript(const std::string& scriptName, const std::string& text, const ScenarioSettings& settings,
+              std::ostream& out, std::ostream& err, const DirectiveTable& table) {
+  const ParsedScript script = ParseScript(text, table);
+  if (!script.ok()) {
+    for (const ParseError& e : script.errors) err << scriptName << ":" << e.line << ": " << e.message << '\n';
+    return kExitMalformed;
+  }
+
+  int line = 0;
+  try {
+    std::optional<TempFolder> temp;
+    ScenarioSettings run = settings;
+    if (run.dataDir.empty()) {
+      temp.emplace("lotusar-host-");
+      run.dataDir = temp->path();
+    }
+    Scenario scenario(run, out, err);
+    for (const Statement& statement : script.statements) {
+      line = statement.line;
+      StepResult result = statement.directive->run(scenario, statement.args);
+      if (result.failure) {
+        err << scriptName << ":" << line << ": " << *result.failure << '\n';
+        return kExitFailed;
+      }
+    }
+  } catch (const std::exception& e) {
+    // The module guards its own steps; what reaches here is the runner's own trouble (no data folder,
+    // a module that cannot start), reported against the line that was running.
+    err << scriptName << (line > 0 ? ":" + std::to_string(line) : std::string()) << ": error: " << e.what() << '\n';
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+int RunScriptFile(const std::string& path, const ScenarioSettings& settings, std::ostream& out, std::ostream& err,
+                  const DirectiveTable& table) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    err << path << ": cannot read the script: it is a folder\n";
+    return kExitMalformed;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    err << path << ": cannot read the script: " << std::strerror(errno) << '\n';
+    return kExitMalformed;
+  }
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) {
+    err << path << ": cannot read the script: read error\n";
+    return kExitMalformed;
+  }
+  return RunScript(path, text, settings, out, err, table);
+}
+
+}  // namespace lotus::host
