@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev libcpp-httplib-dev
   libcurl4-openssl-dev libdeflate-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev
+  libyuv-dev
   openjdk-17-jdk-headless
 )
 

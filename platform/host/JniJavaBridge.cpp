@@ -228,6 +228,7 @@ std::string JniJavaBridge::ClassName(JNIEnv* env, jclass cls) const {
 
 JavaRef JniJavaBridge::FindClass(const std::string& className) {
   JNIEnv* env = Env();
+  LocalFrame frame(env, 8);
   const std::string dotted = Dotted(className);
   jobject cls = nullptr;
   if (loader_ != nullptr) {

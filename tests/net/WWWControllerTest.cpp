@@ -1,0 +1,203 @@
+#include "bridge/WWWController.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <ostream>
+#include <stdexcept>
+
+#include "net/LoopbackServer.h"
+#include "platform/net/HttpClient.h"
+#include "support/LogCapture.h"
+
+namespace lotus {
+namespace {
+
+// Made with libpng, not with the module's own writer, so a fault there cannot hide one in decoding.
+std::string PngOf(int width, int height, const std::vector<std::uint8_t>& rgbaTopDown) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&image, nullptr, &size, 0, rgbaTopDown.data(), 0, nullptr);
+  std::string bytes(size, '\0');
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgbaTopDown.data(), 0, nullptr)) return {};
+  bytes.resize(size);
+  return bytes;
+}
+
+struct Reply {
+  std::string data;
+  bool isError;
+  bool operator==(const Reply&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const Reply& r) {
+    return out << (r.isError ? "error \"" : "data \"") << r.data << '"';
+  }
+};
+
+class WWWControllerTest : public ::testing::Test {
+ protected:
+  WWWControllerTest() { controller = engine.CreateObject("Web")->AddComponent<WWWController>(); }
+
+  // The runner's rhythm: a request sent before a frame has its answer handed out in that frame.
+  void Frame() {
+    EXPECT_TRUE(HttpClient::Current().WaitUntilIdle(test::kPatience));
+    engine.Frame(1.0 / 30);
+  }
+  WWWController::ReceiveData Record() {
+    return [this](const std::string& data, bool isError) { replies.push_back({data, isError}); };
+  }
+
+  test::LoopbackServer server;  // outlives the engine, so held handlers are released after the client goes
+  Engine engine;
+  WWWController* controller = nullptr;
+  std::vector<Reply> replies;
+};
+
+TEST_F(WWWControllerTest, TextRequestsReportBodiesAndFailuresInTheNextFrame) {
+  test::RefusingPort refused;
+  const struct {
+    std::string url;
+    bool isError;
+    std::string data;  // exact for successes, a fragment for failures
+  } cases[] = {
+      {server.Url("/text"), false, "hello, world"},
+      {server.Url("/empty"), false, ""},
+      {server.Url("/latin1"), false, "caf\xEF\xBF\xBD"},
+      {server.Url("/status/404"), true, "HTTP 404 Not Found"},
+      {server.Url("/status/500"), true, "HTTP 500"},
+      {server.Url("/cut"), true, "transfer closed"},
+      {refused.Url("/text"), true, "Failed to connect"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    replies.clear();
+    controller->SendRequest(c.url, Record());
+    Frame();
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].isError, c.isError);
+    if (c.isError) EXPECT_NE(replies[0].data.find(c.data), std::string::npos) << replies[0].data;
+    else EXPECT_EQ(replies[0].data, c.data);
+  }
+  controller->SendRequest(server.Url("/text"), WWWController::ReceiveData{});
+  Frame();
+  EXPECT_EQ(HttpClient::Current().running(), 0u);
+}
+
+TEST_F(WWWControllerTest, NoLogLineShowsTheQuery) {
+  test::LogCapture log;
+  controller->SendRequest(server.Url("/path/item?session=secret&key=abc"), Record());
+  controller->SendRequest(server.Url("/status/404?session=secret&key=abc"), Record());
+  Frame();
+  ASSERT_EQ(replies.size(), 2u);
+  EXPECT_TRUE(log.Contains(server.Url("/path/item")));
+  EXPECT_TRUE(log.Contains(server.Url("/status/404")));
+  for (const std::string& line : log.lines()) {
+    EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+    EXPECT_EQ(line.find("abc"), std::string::npos) << line;
+  }
+}
+
+TEST_F(WWWControllerTest, LeavingTheControllerAbandonsItsRequestsAndCallbacks) {
+  const struct {
+    const char* how;
+    void (*leave)(Engine&, WWWController&);
+  } cases[] = {
+      {"destroyed", [](Engine& e, WWWController& c) { e.Destroy(&c.gameObject()); }},
+      {"deactivated", [](Engine&, WWWController& c) { c.gameObject().SetActive(false); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    auto* web = engine.CreateObject("Leaving")->AddComponent<WWWController>();
+    SceneObject& object = web->gameObject();
+    Ref<WWWController> ref(web);
+    bool called = false;
+    int pictures = 0;
+    web->SendRequest(server.Url("/hold"), [&](const std::string&, bool) { called = true; });
+    web->SendRequest(server.Url("/hold"), [&](Picture) { ++pictures; });
+    EXPECT_FALSE(HttpClient::Current().WaitUntilIdle(0.05));
+    c.leave(engine, *web);
+    engine.Frame(1.0 / 30);
+    EXPECT_EQ(HttpClient::Current().running(), 0u);
+    if (ref) {  // a deactivated controller sends nothing until it is active again
+      test::LogCapture log;
+      ref->SendRequest(server.Url("/text"), Record());
+      EXPECT_EQ(HttpClient::Current().running(), 0u);
+      EXPECT_TRUE(log.Contains("not sent: the WWWController's object is inactive"));
+      object.SetActive(true);
+    }
+    Frame();
+    Frame();
+    EXPECT_FALSE(called);
+    EXPECT_EQ(pictures, 0);
+  }
+  EXPECT_TRUE(replies.empty());
+}
+
+TEST_F(WWWControllerTest, CallbacksRunInTheOrderTheRequestsFinished) {
+  controller->SendRequest(server.Url("/hold"), Record());
+  controller->SendRequest(server.Url("/text"), Record());
+  HttpClient& client = HttpClient::Current();
+  for (int i = 0; i < 1000 && client.running() == 2; ++i) client.WaitUntilIdle(0.01);
+  ASSERT_EQ(client.running(), 1u);
+  server.Release();
+  // Both are finished before the frame starts; the later-started one finished first.
+  Frame();
+  engine.Frame(1.0 / 30);
+  EXPECT_EQ(replies, (std::vector<Reply>{{"hello, world", false}, {"late", false}}));
+}
+
+TEST_F(WWWControllerTest, AThrowingCallbackIsLoggedAndTheNextStillRuns) {
+  test::LogCapture log;
+  controller->SendRequest(server.Url("/text"), [](const std::string&, bool) { throw std::runtime_error("boom"); });
+  controller->SendRequest(server.Url("/empty"), Record());
+  Frame();
+  engine.Frame(1.0 / 30);
+  EXPECT_TRUE(log.Contains("boom"));
+  EXPECT_EQ(replies, (std::vector<Reply>{{"", false}}));
+}
+
+TEST_F(WWWControllerTest, PictureRequestsCallBackOnlyWithADecodedPicture) {
+  // Top row red, green; bottom row blue, white.
+  server.SetPicture(PngOf(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}));
+  std::vector<Picture> pictures;
+  controller->SendRequest(server.Url("/picture"), [&](Picture p) { pictures.push_back(std::move(p)); });
+  Frame();
+  ASSERT_EQ(pictures.size(), 1u);
+  ASSERT_EQ(pictures[0].width, 2);
+  ASSERT_EQ(pictures[0].height, 2);
+  EXPECT_EQ(pictures[0].at(0, 0), (Color32{0, 0, 255, 255}));
+  EXPECT_EQ(pictures[0].at(1, 1), (Color32{0, 255, 0, 255}));
+
+  test::RefusingPort refused;
+  const struct {
+    std::string url;
+    std::string why;
+  } failures[] = {
+      {server.Url("/text"), "not a picture"},
+      {server.Url("/status/404"), "HTTP 404"},
+      {refused.Url("/picture"), "Failed to connect"},
+  };
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.url);
+    test::LogCapture log;
+    controller->SendRequest(f.url, [&](Picture p) { pictures.push_back(std::move(p)); });
+    Frame();
+    EXPECT_EQ(pictures.size(), 1u);
+    EXPECT_TRUE(log.Contains(f.why));
+  }
+}
+
+TEST_F(WWWControllerTest, TheSingletonIsTheControllerFoundInTheScene) {
+  EXPECT_EQ(WWWController::GetSingleton(), controller);
+  engine.Destroy(&controller->gameObject());
+  engine.Frame(1.0 / 30);
+  EXPECT_EQ(WWWController::GetSingleton(), nullptr);
+  auto* next = engine.CreateObject("Next")->AddComponent<WWWController>();
+  EXPECT_EQ(WWWController::GetSingleton(), next);
+}
+
+}  // namespace
+}  // namespace lotus
