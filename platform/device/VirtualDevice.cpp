@@ -1,0 +1,226 @@
+#include "platform/device/VirtualDevice.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/device/Accelerometer.h"
+#include "platform/device/CameraAttitude.h"
+#include "platform/device/Compass.h"
+#include "platform/device/Geo.h"
+#include "platform/device/Gyroscope.h"
+#include "platform/engine/Engine.h"
+
+namespace lotus {
+namespace {
+
+// Engine time is a sum of frame times; a fix due at exactly t must not wait a frame for rounding.
+constexpr double kTimeSlack = 1e-9;
+
+bool ValidPosition(double latitude, double longitude) {
+  return std::isfinite(latitude) && std::isfinite(longitude) && latitude >= -90 && latitude <= 90 &&
+         longitude >= -180 && longitude <= 180;
+}
+
+// The body-frame angular velocity that turns `from` into `to` in dt seconds.
+Vector3 RotationRate(const Quaternion& from, const Quaternion& to, double dt) {
+  Quaternion d = Inverse(from) * to;
+  if (d.w < 0) d = {-d.x, -d.y, -d.z, -d.w};
+  const double s = std::sqrt(double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z);
+  if (s < 1e-9 || !(dt > 0)) return Vector3::Zero();
+  const double perSecond = 2.0 * std::atan2(s, double(d.w)) / s / dt;
+  return {static_cast<float>(d.x * perSecond), static_cast<float>(d.y * perSecond),
+          static_cast<float>(d.z * perSecond)};
+}
+
+struct LocationName {
+  VirtualLocation value;
+  const char* name;
+};
+constexpr LocationName kLocationNames[] = {
+    {VirtualLocation::Off, "off"},
+    {VirtualLocation::Initialising, "initialising"},
+    {VirtualLocation::Initialising, "initializing"},
+    {VirtualLocation::Running, "running"},
+    {VirtualLocation::Failed, "failed"},
+};
+
+}  // namespace
+
+const char* ToString(VirtualLocation location) {
+  for (const auto& n : kLocationNames)
+    if (n.value == location) return n.name;
+  return "running";
+}
+
+bool ParseVirtualLocation(const std::string& name, VirtualLocation& out) {
+  for (const auto& n : kLocationNames)
+    if (name == n.name) {
+      out = n.value;
+      return true;
+    }
+  return false;
+}
+
+VirtualDevice& VirtualDevice::Current() { return Engine::Current().Service<VirtualDevice>(); }
+
+VirtualDevice::VirtualDevice() : engine_(Engine::CurrentOrNull()) {
+  if (engine_ == nullptr) {
+    Log::Error("virtual device made with no engine running; it feeds nothing");
+    return;
+  }
+  locationService_ = &engine_->Service<LocationService>();
+  compass_ = &engine_->Service<Compass>();
+  gyroscope_ = &engine_->Service<Gyroscope>();
+  accelerometer_ = &engine_->Service<Accelerometer>();
+  lastStepTime_ = engine_->time();
+  engine_->AddPhaseHandler(Phase::Input, [this] { Step(); });
+}
+
+void VirtualDevice::At(double latitude, double longitude, double altitudeMetres) {
+  if (!ValidPosition(latitude, longitude) || !std::isfinite(altitudeMetres)) {
+    Log::Warning(Cat("virtual device: position ", latitude, ", ", longitude, " (", altitudeMetres,
+                     " m) refused; it stays at ", latitude_, ", ", longitude_));
+    return;
+  }
+  latitude_ = latitude;
+  longitude_ = longitude;
+  altitude_ = altitudeMetres;
+  walking_ = false;
+  moved_ = true;
+}
+
+void VirtualDevice::Face(float headingDegrees) {
+  if (!std::isfinite(headingDegrees)) {
+    Log::Warning(Cat("virtual device: heading ", headingDegrees, " refused; it stays ", heading_));
+    return;
+  }
+  heading_ = NormalizeHeading(headingDegrees);
+}
+
+void VirtualDevice::Tilt(float pitchDegrees, float rollDegrees) {
+  if (!std::isfinite(pitchDegrees) || !std::isfinite(rollDegrees) || pitchDegrees < -90 || pitchDegrees > 90) {
+    Log::Warning(Cat("virtual device: tilt (pitch ", pitchDegrees, ", roll ", rollDegrees,
+                     ") refused; pitch must lie in -90..90"));
+    return;
+  }
+  pitch_ = pitchDegrees;
+  roll_ = rollDegrees;
+}
+
+void VirtualDevice::WalkTo(double latitude, double longitude, double speedMetresPerSecond) {
+  if (!ValidPosition(latitude, longitude) || !std::isfinite(speedMetresPerSecond) || speedMetresPerSecond <= 0) {
+    Log::Warning(Cat("virtual device: walk to ", latitude, ", ", longitude, " at ", speedMetresPerSecond,
+                     " m/s refused"));
+    return;
+  }
+  walkLatitude_ = latitude;
+  walkLongitude_ = longitude;
+  walkSpeed_ = speedMetresPerSecond;
+  walking_ = true;
+}
+
+void VirtualDevice::SetLocation(VirtualLocation location, double initialisingSeconds) {
+  if (locationService_ == nullptr) return;
+  if (location == VirtualLocation::Off) {
+    location_ = location;
+    locationService_->SetEnabledByUser(false);
+    return;
+  }
+  LocationStartup startup{initialisingSeconds, LocationOutcome::Runs};
+  if (location == VirtualLocation::Initialising) startup = {0, LocationOutcome::NeverSettles};
+  if (location == VirtualLocation::Failed) startup.outcome = LocationOutcome::Fails;
+  if (!locationService_->SetStartup(startup)) return;
+  location_ = location;
+  locationService_->SetEnabledByUser(true);
+}
+
+void VirtualDevice::SetGpsNoise(double metres) {
+  if (!std::isfinite(metres) || metres < 0) {
+    Log::Warning(Cat("virtual device: GPS noise ", metres, " m refused; it stays ", gpsNoise_, " m"));
+    return;
+  }
+  gpsNoise_ = metres;
+}
+
+void VirtualDevice::SetCompassNoise(float degrees) {
+  if (!std::isfinite(degrees) || degrees < 0 || degrees > 180) {
+    Log::Warning(Cat("virtual device: compass noise ", degrees, " degrees refused; it stays ", compassNoise_));
+    return;
+  }
+  compassNoise_ = degrees;
+}
+
+Quaternion VirtualDevice::viewRotation() const { return Quaternion::Euler(-pitch_, heading_, -roll_); }
+
+void VirtualDevice::Step() {
+  if (engine_ == nullptr) return;
+  const double now = engine_->time();
+  const double dt = std::max(0.0, now - lastStepTime_);
+  lastStepTime_ = now;
+  Walk(dt);
+  FeedLocation(now);
+  FeedSensors(dt);
+}
+
+void VirtualDevice::Walk(double dt) {
+  if (!walking_) return;
+  const double remaining = HaversineMetres(latitude_, longitude_, walkLatitude_, walkLongitude_);
+  const double step = walkSpeed_ * dt;
+  if (step >= remaining) {
+    latitude_ = walkLatitude_;
+    longitude_ = walkLongitude_;
+    walking_ = false;
+    return;
+  }
+  const double bearing = BearingDegrees(latitude_, longitude_, walkLatitude_, walkLongitude_);
+  const GeoPoint next = Destination(latitude_, longitude_, bearing, step);
+  latitude_ = next.latitude;
+  longitude_ = next.longitude;
+}
+
+void VirtualDevice::FeedLocation(double now) {
+  locationService_->Step(now);
+  const bool running = locationService_->status() == LocationServiceStatus::Running;
+  if (running) {
+    if (!wasRunning_ || moved_) {
+      locationService_->PushFix(MakeFix(now));
+      nextFixAt_ = now + kFixIntervalSeconds;
+    } else if (now + kTimeSlack >= nextFixAt_) {
+      locationService_->PushFix(MakeFix(now));
+      while (nextFixAt_ <= now + kTimeSlack) nextFixAt_ += kFixIntervalSeconds;
+    }
+  }
+  wasRunning_ = running;
+  moved_ = false;
+}
+
+LocationInfo VirtualDevice::MakeFix(double now) {
+  GeoPoint p{latitude_, longitude_};
+  if (gpsNoise_ > 0) {
+    const float n = static_cast<float>(gpsNoise_);
+    const double north = engine_->random().Range(-n, n);
+    const double east = engine_->random().Range(-n, n);
+    p = Destination(p.latitude, p.longitude, 0, north);
+    p = Destination(p.latitude, p.longitude, 90, east);
+  }
+  const float accuracy = std::max(kFixAccuracyMetres, static_cast<float>(gpsNoise_ * std::sqrt(2.0)));
+  return {kClockEpochSeconds + now, p.latitude, p.longitude, altitude_, accuracy, accuracy};
+}
+
+void VirtualDevice::FeedSensors(double dt) {
+  float heading = heading_;
+  if (compassNoise_ > 0) heading += engine_->random().Range(-compassNoise_, compassNoise_);
+  compass_->SetTrueHeading(heading);
+  compass_->SetMagneticHeading(heading);
+  compass_->SetHeadingAccuracy(compassNoise_);
+
+  const Quaternion attitude = AttitudeFromCameraRotation(viewRotation());
+  gyroscope_->SetAttitude(attitude);
+  gyroscope_->SetRotationRate(hasLastAttitude_ ? RotationRate(lastAttitude_, attitude, dt) : Vector3::Zero());
+  lastAttitude_ = attitude;
+  hasLastAttitude_ = true;
+  accelerometer_->SetAcceleration(GravityFromAttitude(attitude));
+}
+
+}  // namespace lotus

@@ -1,0 +1,124 @@
+#pragma once
+// The visitor as the scenario runner plays them: one true position, heading and tilt, from which every
+// sensor is derived at each Phase::Input. A service like the sensors it feeds; on a real phone there is
+// none and the host feeds the sensors itself.
+//
+// Each input step, in this order:
+//   walking advances by the scene time since the last step;
+//   the location service, while Running, gets a fix at once when it has just started running or the
+//   visitor was moved by At, then once per second of scene time (on a fixed one-second grid, so frame
+//   times do not make it drift);
+//   the compass gets the heading, the gyroscope the attitude of the view (AttitudeFromCameraRotation)
+//   and the rotation since the last step, the accelerometer the gravity of that attitude.
+// Noise (off by default) is drawn from the engine's seeded Random, so a run repeats for a seed.
+#include <string>
+
+#include "platform/core/Quaternion.h"
+#include "platform/device/LocationService.h"
+
+namespace lotus {
+
+class Engine;
+class Compass;
+class Gyroscope;
+class Accelerometer;
+
+// How the phone's location service behaves, as a scenario sets it. It takes effect at once: Off is the
+// visitor's switch (a started service stops, and a start leaves it stopped); the others switch location
+// on, and a started service replays the startup from now. Initialising never leaves Initializing;
+// Running and Failed initialise for the given seconds first.
+enum class VirtualLocation { Off, Initialising, Running, Failed };
+
+const char* ToString(VirtualLocation location);
+// Lower-case names as scenarios write them: off, initialising (or initializing), running, failed.
+bool ParseVirtualLocation(const std::string& name, VirtualLocation& out);
+
+class VirtualDevice {
+ public:
+  static constexpr double kWalkingSpeedMetresPerSecond = 1.4;
+  static constexpr double kFixIntervalSeconds = 1.0;
+  // Fix timestamps are this plus the scene time, so they read like a phone's clock (2024-01-01 UTC)
+  // and still repeat from run to run.
+  static constexpr double kClockEpochSeconds = 1704067200.0;
+  // The accuracy a fix reports when noise does not make it worse.
+  static constexpr float kFixAccuracyMetres = 5.0f;
+
+  static VirtualDevice& Current();
+
+  // Belongs to the engine that is current while it is made (Current() sees to that); the sensors it
+  // feeds are made first, so they outlive it.
+  VirtualDevice();
+  VirtualDevice(const VirtualDevice&) = delete;
+  VirtualDevice& operator=(const VirtualDevice&) = delete;
+
+  // ---- the truth. Refused with a log line, changing nothing: a position that is not finite or is
+  // outside -90..90 / -180..180, a heading or roll that is not finite, a pitch outside -90..90, a speed
+  // that is not positive and finite.
+  // Teleports: stops walking; a running service gets a fix of the new place at the next step.
+  void At(double latitude, double longitude, double altitudeMetres = 0);
+  // Degrees clockwise from north, folded into [0, 360). Walking leaves the heading as it is.
+  void Face(float headingDegrees);
+  // Pitch: degrees above the horizon that the camera looks (-90 straight down, 90 straight up). Roll:
+  // degrees the phone is turned clockwise as the visitor sees its screen. (0, 0) is upright portrait.
+  void Tilt(float pitchDegrees, float rollDegrees);
+  // Great-circle steps of speed x scene time towards the destination, ending exactly on it.
+  void WalkTo(double latitude, double longitude, double speedMetresPerSecond = kWalkingSpeedMetresPerSecond);
+  void StopWalking() { walking_ = false; }
+  bool isWalking() const { return walking_; }
+
+  void SetLocation(VirtualLocation location, double initialisingSeconds = 0);
+  VirtualLocation location() const { return location_; }
+  // Each fix is off by up to +-metres north and east; each compass reading by up to +-degrees.
+  // Zero switches the noise off; negative or non-finite amounts are refused.
+  void SetGpsNoise(double metres);
+  void SetCompassNoise(float degrees);
+
+  double latitude() const { return latitude_; }
+  double longitude() const { return longitude_; }
+  double altitude() const { return altitude_; }
+  float heading() const { return heading_; }
+  float pitch() const { return pitch_; }
+  float roll() const { return roll_; }
+  // The camera rotation of the view the visitor holds, in the engine's axes.
+  Quaternion viewRotation() const;
+
+  // One input step; the engine calls it at Phase::Input.
+  void Step();
+
+ private:
+  void Walk(double dt);
+  void FeedLocation(double now);
+  LocationInfo MakeFix(double now);
+  void FeedSensors(double dt);
+
+  Engine* engine_ = nullptr;
+  LocationService* locationService_ = nullptr;
+  Compass* compass_ = nullptr;
+  Gyroscope* gyroscope_ = nullptr;
+  Accelerometer* accelerometer_ = nullptr;
+
+  double latitude_ = 0;
+  double longitude_ = 0;
+  double altitude_ = 0;
+  float heading_ = 0;
+  float pitch_ = 0;
+  float roll_ = 0;
+
+  bool walking_ = false;
+  double walkLatitude_ = 0;
+  double walkLongitude_ = 0;
+  double walkSpeed_ = kWalkingSpeedMetresPerSecond;
+
+  VirtualLocation location_ = VirtualLocation::Running;
+  double gpsNoise_ = 0;
+  float compassNoise_ = 0;
+
+  double lastStepTime_ = 0;
+  bool wasRunning_ = false;
+  bool moved_ = false;
+  double nextFixAt_ = 0;
+  bool hasLastAttitude_ = false;
+  Quaternion lastAttitude_;
+};
+
+}  // namespace lotus
