@@ -106,8 +106,14 @@ int lotusar_register_host_class(lotusar_module module, const char* class_name, c
 int lotusar_use_jni(lotusar_module module, void* java_vm, void* class_loader) {
   if (java_vm == nullptr) return LOTUSAR_ERR_INVALID_ARGUMENT;
   return WithModule(module, [&](Module& m) {
-    m.SetJavaBridge(std::make_shared<lotus::JniJavaBridge>(static_cast<JavaVM*>(java_vm),
-                                                           static_cast<jobject>(class_loader)));
+    // A failure must not cross the C boundary: it becomes an error code and a log line.
+    try {
+      m.SetJavaBridge(std::make_shared<lotus::JniJavaBridge>(static_cast<JavaVM*>(java_vm),
+                                                             static_cast<jobject>(class_loader)));
+    } catch (const std::exception& e) {
+      lotus::Log::Error(lotus::Cat("lotusar_use_jni: ", e.what()));
+      return LOTUSAR_ERR_FAILED;
+    }
     return LOTUSAR_OK;
   });
 }

@@ -1,0 +1,199 @@
+// The whole module driven from Java through the natives of com.lotusar.LotusAR, with its events
+// going back to the app's activity over JNI. LotusAR, the driver and the activity live only in the
+// app's class loader, as in an app, so an event sent from a natively attached thread reaches the
+// activity only if the binding handed that loader to the module.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "bridge/APIBridge.h"
+#include "bridge/UnityInterfaceManager.h"
+#include "jni/JniTest.h"
+#include "lotusar/lotusar.h"
+#include "module/abi/ModuleHandles.h"
+
+// The binding's natives, linked into this program from lotus_abi.
+extern "C" {
+JNIEXPORT jlong JNICALL Java_com_lotusar_LotusAR_nativeCreate(JNIEnv*, jclass, jstring, jstring, jint, jint, jlong);
+JNIEXPORT void JNICALL Java_com_lotusar_LotusAR_nativeDestroy(JNIEnv*, jclass, jlong);
+JNIEXPORT void JNICALL Java_com_lotusar_LotusAR_nativeFrame(JNIEnv*, jclass, jlong, jdouble);
+JNIEXPORT void JNICALL Java_com_lotusar_LotusAR_nativeSendMessage(JNIEnv*, jclass, jlong, jstring, jstring, jstring);
+JNIEXPORT void JNICALL Java_com_lotusar_LotusAR_nativeSetDeviceOrientation(JNIEnv*, jclass, jlong, jint);
+JNIEXPORT void JNICALL Java_com_lotusar_LotusAR_nativeSetDeviceModel(JNIEnv*, jclass, jlong, jstring);
+}
+
+namespace lotus::jnitest {
+namespace {
+
+std::string SourceDir() { return ClassesDir("LOTUS_SOURCE_DIR", LOTUS_JNI_DEFAULT_SOURCE_DIR); }
+
+class ModuleEndToEndTest : public JniTest {
+ protected:
+  void SetUp() override {
+    JniTest::SetUp();
+    if (HasFatalFailure()) return;
+    if (!registered_) {
+      jclass binding = AppClass("com.lotusar.LotusAR");
+      ASSERT_NE(binding, nullptr);
+      JNINativeMethod natives[] = {
+          {const_cast<char*>("nativeCreate"), const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;IIJ)J"),
+           reinterpret_cast<void*>(&Java_com_lotusar_LotusAR_nativeCreate)},
+          {const_cast<char*>("nativeDestroy"), const_cast<char*>("(J)V"),
+           reinterpret_cast<void*>(&Java_com_lotusar_LotusAR_nativeDestroy)},
+          {const_cast<char*>("nativeFrame"), const_cast<char*>("(JD)V"),
+           reinterpret_cast<void*>(&Java_com_lotusar_LotusAR_nativeFrame)},
+          {const_cast<char*>("nativeSendMessage"),
+           const_cast<char*>("(JLjava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
+           reinterpret_cast<void*>(&Java_com_lotusar_LotusAR_nativeSendMessage)},
+          {const_cast<char*>("nativeSetDeviceOrientation"), const_cast<char*>("(JI)V"),
+           reinterpret_cast<void*>(&Java_com_lotusar_LotusAR_nativeSetDeviceOrientation)},
+          {const_cast<char*>("nativeSetDeviceModel"), const_cast<char*>("(JLjava/lang/String;)V"),
+           reinterpret_cast<void*>(&Java_com_lotusar_LotusAR_nativeSetDeviceModel)},
+      };
+      ASSERT_EQ(env()->RegisterNatives(binding, natives, std::size(natives)), 0);
+      registered_ = true;
+    }
+    driver_ = AppClass("com.lotusar.demo.app.ModuleDriver");
+    ASSERT_NE(driver_, nullptr);
+    dataDir_ = std::filesystem::temp_directory_path() / ("lotus-jni-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dataDir_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir_, ignored);
+    JniTest::TearDown();
+  }
+
+  jlong Start() {
+    jstring assets = env()->NewStringUTF((SourceDir() + "/assets").c_str());
+    jstring data = env()->NewStringUTF(dataDir_.c_str());
+    const jlong module = env()->CallStaticLongMethod(
+        driver_, Method("start", "(Ljava/lang/String;Ljava/lang/String;)J"), assets, data);
+    EXPECT_FALSE(env()->ExceptionCheck());
+    env()->DeleteLocalRef(assets);
+    env()->DeleteLocalRef(data);
+    return module;
+  }
+  void SendUserSession(jlong module, const std::u16string& token) {
+    jstring text = env()->NewString(reinterpret_cast<const jchar*>(token.data()), static_cast<jsize>(token.size()));
+    env()->CallStaticVoidMethod(driver_, Method("sendUserSession", "(JLjava/lang/String;)V"), module, text);
+    EXPECT_FALSE(env()->ExceptionCheck());
+    env()->DeleteLocalRef(text);
+  }
+  void Frame(jlong module) { CallDriver("frame", module); }
+  void Destroy(jlong module) { CallDriver("destroy", module); }
+
+  std::shared_ptr<Module> ModuleOf(jlong handle) {
+    return FindModule(lotusar_module{static_cast<std::uint32_t>(handle)});
+  }
+  std::string UserSession(jlong handle) {
+    std::shared_ptr<Module> module = ModuleOf(handle);
+    if (!module) return "<no module>";
+    return module->Run([] { return APIBridge::GetSingleton()->userSession; });
+  }
+
+ private:
+  jmethodID Method(const char* name, const char* signature) {
+    jmethodID id = env()->GetStaticMethodID(driver_, name, signature);
+    EXPECT_NE(id, nullptr) << name;
+    return id;
+  }
+  void CallDriver(const char* name, jlong module) {
+    env()->CallStaticVoidMethod(driver_, Method(name, "(J)V"), module);
+    EXPECT_FALSE(env()->ExceptionCheck());
+  }
+
+  static inline bool registered_ = false;
+  jclass driver_ = nullptr;
+  std::filesystem::path dataDir_;
+};
+
+std::u16string Units(std::initializer_list<char16_t> units) { return std::u16string(units); }
+
+TEST_F(ModuleEndToEndTest, CommandFromJavaReachesTheBridgeAsUtf8) {
+  struct Case {
+    const char* name;
+    std::u16string token;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {"emoji", u"s-" + Units({char16_t(0xD83D), char16_t(0xDE4F)}), "s-\xF0\x9F\x99\x8F"},
+      {"accents and CJK", u"Caf\u00E9 \u4E2D\u6587", "Caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87"},
+      {"unpaired surrogate", Units({u'a', char16_t(0xD83D), u'b'}), "a\xEF\xBF\xBD" "b"},
+  };
+  const jlong module = Start();
+  ASSERT_NE(module, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SendUserSession(module, c.token);
+    EXPECT_NE(UserSession(module), c.utf8) << "delivered before the frame";
+    Frame(module);
+    EXPECT_EQ(UserSession(module), c.utf8);
+  }
+  Destroy(module);
+}
+
+// A long that is not a 32-bit id must not be cut down to the module it would name.
+TEST_F(ModuleEndToEndTest, FrameOnAnOutOfRangeHandleRunsNoModule) {
+  const jlong module = Start();
+  ASSERT_NE(module, 0);
+  SendUserSession(module, u"late");
+  Frame(module + (jlong{1} << 32));
+  EXPECT_EQ(UserSession(module), "");
+  Frame(module);
+  EXPECT_EQ(UserSession(module), "late");
+  Destroy(module);
+}
+
+TEST_F(ModuleEndToEndTest, EventReachesTheAppActivityFromAnyThread) {
+  const jlong module = Start();
+  ASSERT_NE(module, 0);
+  std::shared_ptr<Module> running = ModuleOf(module);
+  ASSERT_NE(running, nullptr);
+  const std::string payload = "{\"id\":3,\"name\":\"\xF0\x9F\x99\x8F\"}";
+  const std::u16string expected =
+      u"OnShowAttraction\\?/{\"id\":3,\"name\":\"" + Units({char16_t(0xD83D), char16_t(0xDE4F)}) + u"\"}";
+
+  running->Run([&] { UnityInterfaceManager::SendMessage("OnShowAttraction", payload); });
+  std::string nativeError;
+  std::thread native([&] {
+    try {
+      running->Run([&] { UnityInterfaceManager::SendMessage("OnShowAttraction", payload); });
+    } catch (const JavaError& e) {
+      nativeError = e.what();
+    }
+  });
+  native.join();
+
+  EXPECT_EQ(nativeError, "");
+  ASSERT_EQ(ReceivedCount(), 2);
+  EXPECT_EQ(ReceivedAt(0), expected);
+  EXPECT_EQ(ReceivedAt(1), expected);
+  EXPECT_EQ(LastReceiver(), "com.lotusar.demo.app.AppActivity");
+  running.reset();
+  Destroy(module);
+}
+
+TEST_F(ModuleEndToEndTest, DestroyFreesWhatCreateTookAndStaleHandlesAreRefused) {
+  Destroy(Start());  // first use: classes load, the VM settles its own references
+  const long globalsBefore = GlobalRefCount();
+  const jlong module = Start();
+  ASSERT_NE(module, 0);
+  EXPECT_NE(ModuleOf(module), nullptr);
+  Destroy(module);
+  EXPECT_EQ(ModuleOf(module), nullptr);
+  EXPECT_EQ(GlobalRefCount(), globalsBefore);
+  // Calls on the destroyed module are refused, not followed.
+  SendUserSession(module, u"gone");
+  Frame(module);
+  Destroy(module);
+  EXPECT_FALSE(env()->ExceptionCheck());
+}
+
+}  // namespace
+}  // namespace lotus::jnitest
