@@ -50,6 +50,13 @@ TEST(CheckerTest, NamesTheReasonForEachMalformedLine) {
       {"model", "model: missing argument"},
       {"model Pixel 7", "model: too many arguments"},
       {"print \"unterminated", "unterminated quote"},
+      {"location maybe", "unknown location state \"maybe\""},
+      {"location running 3", "only initialising takes SECONDS"},
+      {"at 91 114", "\"91\" is not a latitude"},
+      {"at 22.3 east", "\"east\" is not a longitude"},
+      {"walk 22.3 114 0", "is not a walking speed"},
+      {"face north", "\"north\" is not a heading"},
+      {"tilt 95 0", "is not a pitch"},
   };
   for (const auto& c : cases) {
     const ParsedScript script = ParseScript(c.line, StandardDirectives());

@@ -3,6 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "RunnerFixture.h"
+#include "platform/device/LocationService.h"
+#include "tools/host/Directive.h"
+#include "tools/host/Scenario.h"
+#include "tools/host/ScriptParser.h"
+#include <sstream>
 
 namespace lotus::host::test {
 namespace {
@@ -280,3 +285,39 @@ TEST_F(RunnerTest, AnEmptyScriptRunsThrough) {
 
 }  // namespace
 }  // namespace lotus::host::test
+
+namespace lotus::host {
+namespace {
+
+// The visitor's position reaches the module's location service through the virtual device.
+TEST(LocationDirectivesTest, WalkingMovesTheFixesTheModuleSees) {
+  std::ostringstream out, err;
+  ScenarioSettings settings;
+  settings.assetsDir = LOTUS_SOURCE_DIR "/assets";
+  Scenario scenario(settings, out, err);
+  const DirectiveTable& table = StandardDirectives();
+  auto run = [&](const std::string& line) {
+    ParsedScript script = ParseScript(line, table);
+    ASSERT_TRUE(script.errors.empty()) << line;
+    for (const auto& st : script.statements) ASSERT_FALSE(st.directive->run(scenario, st.args).failure) << line;
+  };
+  auto fix = [&] {
+    return scenario.module().Run([] { return LocationService::Current().lastData(); });
+  };
+  scenario.module().Run([] { LocationService::Current().Start(1, 1); });
+  run("at 22.3 114.0");
+  run("frames 2");
+  EXPECT_DOUBLE_EQ(fix().latitude, 22.3);
+  run("walk 22.3009 114.0");  // about 100 m north
+  run("wait 40");
+  EXPECT_GT(fix().latitude, 22.3003);
+  EXPECT_LT(fix().latitude, 22.3009);
+  run("wait 40");
+  EXPECT_NEAR(fix().latitude, 22.3009, 1e-9);
+  run("location off");
+  run("frames 1");
+  EXPECT_EQ(scenario.module().Run([] { return LocationService::Current().status(); }), LocationServiceStatus::Stopped);
+}
+
+}  // namespace
+}  // namespace lotus::host

@@ -54,5 +54,6 @@ void AddTimeDirectives(DirectiveTable& table);
 void AddExpectDirectives(DirectiveTable& table);
 void AddDeviceDirectives(DirectiveTable& table);
 void AddOutputDirectives(DirectiveTable& table);
+void AddLocationDirectives(DirectiveTable& table);
 
 }  // namespace lotus::host

@@ -38,6 +38,7 @@ const DirectiveTable& StandardDirectives() {
     AddTimeDirectives(t);
     AddExpectDirectives(t);
     AddDeviceDirectives(t);
+    AddLocationDirectives(t);
     AddOutputDirectives(t);
     return t;
   }();

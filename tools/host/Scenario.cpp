@@ -7,6 +7,7 @@
 
 #include "bridge/HostMessage.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/net/HttpClient.h"
 
 namespace lotus::host {
 
@@ -73,14 +74,25 @@ std::int64_t Scenario::FramesFor(double seconds) const {
   return std::llround(seconds * frameRate_);
 }
 
+void Scenario::Frame() {
+  module_->Frame(frameSeconds_);
+  // Requests sent in this frame finish before the next one, however fast this machine runs frames,
+  // so a run against a loopback server gives the same output every time.
+  module_->Run([] {
+    HttpClient& http = HttpClient::Current();
+    if (http.running() > 0 && !http.WaitUntilIdle(kNetworkWaitSeconds))
+      Log::Warning("a web request is still running after the runner's wait; the run goes on without it");
+  });
+}
+
 void Scenario::RunFrames(std::int64_t count) {
-  for (std::int64_t i = 0; i < count; ++i) module_->Frame(frameSeconds_);
+  for (std::int64_t i = 0; i < count; ++i) Frame();
 }
 
 bool Scenario::RunUntil(std::int64_t maxFrames, const std::function<bool()>& done) {
   if (done()) return true;
   for (std::int64_t i = 0; i < maxFrames; ++i) {
-    module_->Frame(frameSeconds_);
+    Frame();
     if (done()) return true;
   }
   return false;
@@ -88,7 +100,7 @@ bool Scenario::RunUntil(std::int64_t maxFrames, const std::function<bool()>& don
 
 void Scenario::HostCall(const std::string& object, const std::string& operation, const std::string& text) {
   module_->PostHostCall(object, operation, text);
-  module_->Frame(frameSeconds_);
+  Frame();
 }
 
 void Scenario::Receive(const std::string& text) {

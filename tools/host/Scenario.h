@@ -17,6 +17,9 @@ namespace lotus::host {
 // The host app the runner plays: the class and static field a script names to the channel.
 inline constexpr const char* kHostClass = "com.lotusar.demo.HostActivity";
 inline constexpr const char* kHostField = "instance";
+// Wall time a frame waits for the web requests it started; a server that never answers costs this once
+// per frame, and the run goes on.
+inline constexpr double kNetworkWaitSeconds = 2.0;
 
 struct ScenarioSettings {
   int frameRate = 30;
@@ -50,6 +53,8 @@ class Scenario {
   // Whole frames closest to `seconds` of scene time, at least 0.
   std::int64_t FramesFor(double seconds) const;
 
+  // One frame, then the wait for the web requests it started (at most kNetworkWaitSeconds of wall time).
+  void Frame();
   void RunFrames(std::int64_t count);
   // Runs frames one at a time until `done` holds (asked before the first frame too) or `maxFrames`
   // have run. Returns whether it holds.
