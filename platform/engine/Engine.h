@@ -271,13 +271,16 @@ T& Engine::Service() {
 
 template <typename F>
 bool Engine::Guard(std::string_view what, const Component* component, F&& step) {
+  // By handle: the step may have destroyed the component before it threw.
+  const Ref<Component> owner(const_cast<Component*>(component));
+  auto describe = [&] { return component == nullptr ? Describe(nullptr) : owner ? Describe(owner.Get()) : std::string("a component destroyed during the step"); };
   try {
     step();
     return true;
   } catch (const std::exception& e) {
-    Log::Error(Cat(what, " of ", Describe(component), " failed: ", e.what()));
+    Log::Error(Cat(what, " of ", describe(), " failed: ", e.what()));
   } catch (...) {
-    Log::Error(Cat(what, " of ", Describe(component), " failed with an unknown error"));
+    Log::Error(Cat(what, " of ", describe(), " failed with an unknown error"));
   }
   return false;
 }
