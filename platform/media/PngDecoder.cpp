@@ -108,10 +108,24 @@ class PngSessionOwner {
   PngSession& s_;
 };
 
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+// PNG requires IHDR as the first chunk, right after the signature. Its size is judged straight from
+// the bytes, before libpng reads the rest of the header: a huge claim is refused even when nothing
+// follows it. Without a whole IHDR there, libpng's own reading reports the damage.
+bool ClaimedSizeAccepted(std::span<const std::uint8_t> bytes, const DecodeLimits& limits, std::string_view what) {
+  constexpr std::size_t kSizeEnd = 8 + 8 + 8;  // signature, length and type, width and height
+  if (bytes.size() < kSizeEnd || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return true;
+  return AcceptPictureSize(BigEndian32(bytes.data() + 16), BigEndian32(bytes.data() + 20), limits, "PNG", what);
+}
+
 }  // namespace
 
 std::optional<Picture> DecodePng(std::span<const std::uint8_t> bytes, const DecodeLimits& limits,
                                  std::string_view what) {
+  if (!ClaimedSizeAccepted(bytes, limits, what)) return std::nullopt;
   PngSession session;
   session.data = bytes.data();
   session.size = bytes.size();
@@ -124,7 +138,6 @@ std::optional<Picture> DecodePng(std::span<const std::uint8_t> bytes, const Deco
     Log::Warning(Cat(what, ": PNG header is corrupt or truncated (", session.error, ")"));
     return std::nullopt;
   }
-  if (!AcceptPictureSize(session.width, session.height, limits, "PNG", what)) return std::nullopt;
 
   Picture picture(static_cast<int>(session.width), static_cast<int>(session.height));
   std::vector<png_bytep> rows(session.height);

@@ -12,9 +12,9 @@ enum class PngFilter : std::uint8_t { None = 0, Sub = 1, Up = 2, Average = 3, Pa
 void ApplyPngFilter(PngFilter filter, const std::uint8_t* row, const std::uint8_t* above, std::size_t rowBytes,
                     int bpp, std::uint8_t* out);
 
-// Filters `row` with the filter most likely to compress best and writes the filter-type byte followed
-// by the filtered bytes to `out` (1 + rowBytes bytes). `scratch` holds rowBytes bytes.
+// Filters `row` with the filter most likely to compress best, judged on samples spread across the row,
+// and writes the filter-type byte followed by the filtered bytes to `out` (1 + rowBytes bytes).
 void FilterPngRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t rowBytes, int bpp,
-                  std::uint8_t* scratch, std::uint8_t* out);
+                  std::uint8_t* out);
 
 }  // namespace lotus

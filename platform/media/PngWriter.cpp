@@ -52,12 +52,19 @@ void PackRgb(const Color32* pixels, int width, std::uint8_t* out) {
   }
 }
 
+// Bytes whose every value is written before it is read, so they are not zeroed first.
+struct Buffer {
+  std::unique_ptr<std::uint8_t[]> bytes;
+  std::size_t size = 0;
+};
+
+Buffer MakeBuffer(std::size_t size) { return {std::unique_ptr<std::uint8_t[]>(new std::uint8_t[size]), size}; }
+
 // Every file row as filter byte + filtered bytes, top row first (the picture's last row).
-std::vector<std::uint8_t> FilteredRows(const Picture& picture, PngChannels channels) {
+Buffer FilteredRows(const Picture& picture, PngChannels channels) {
   const int bpp = channels == PngChannels::Rgba ? 4 : 3;
   const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * bpp;
-  std::vector<std::uint8_t> out((rowBytes + 1) * static_cast<std::size_t>(picture.height));
-  std::vector<std::uint8_t> scratch(rowBytes);
+  Buffer out = MakeBuffer((rowBytes + 1) * static_cast<std::size_t>(picture.height));
   const std::vector<std::uint8_t> zeros(rowBytes, 0);  // the row above the first
   // Packed RGB needs its own copies of the current and previous row; RGBA rows are read in place.
   std::vector<std::uint8_t> packed(bpp == 3 ? 2 * rowBytes : 0);
@@ -70,7 +77,7 @@ std::vector<std::uint8_t> FilteredRows(const Picture& picture, PngChannels chann
       PackRgb(source, picture.width, into);
       row = into;
     }
-    FilterPngRow(row, above, rowBytes, bpp, scratch.data(), out.data() + static_cast<std::size_t>(r) * (rowBytes + 1));
+    FilterPngRow(row, above, rowBytes, bpp, out.bytes.get() + static_cast<std::size_t>(r) * (rowBytes + 1));
     above = row;
   }
   return out;
@@ -80,12 +87,12 @@ struct CompressorDeleter {
   void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
 
-std::vector<std::uint8_t> ZlibCompress(const std::vector<std::uint8_t>& raw, int level) {
+// An empty buffer when libdeflate cannot start.
+Buffer ZlibCompress(const Buffer& raw, int level) {
   std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(libdeflate_alloc_compressor(level));
   if (!compressor) return {};
-  std::vector<std::uint8_t> out(libdeflate_zlib_compress_bound(compressor.get(), raw.size()));
-  const std::size_t size = libdeflate_zlib_compress(compressor.get(), raw.data(), raw.size(), out.data(), out.size());
-  out.resize(size);
+  Buffer out = MakeBuffer(libdeflate_zlib_compress_bound(compressor.get(), raw.size));
+  out.size = libdeflate_zlib_compress(compressor.get(), raw.bytes.get(), raw.size, out.bytes.get(), out.size);
   return out;
 }
 
@@ -97,18 +104,18 @@ std::vector<std::uint8_t> EncodePng(const Picture& picture, PngChannels channels
                    " with ", picture.pixels.size(), " pixels"));
     return {};
   }
-  const std::vector<std::uint8_t> compressed = ZlibCompress(FilteredRows(picture, channels), std::clamp(level, 0, 12));
-  if (compressed.empty()) {
+  const Buffer compressed = ZlibCompress(FilteredRows(picture, channels), std::clamp(level, 0, 12));
+  if (compressed.size == 0) {
     Log::Error(Cat("PNG encoder: compression failed for a picture of ", picture.width, " x ", picture.height));
     return {};
   }
   std::vector<std::uint8_t> file;
-  file.reserve(compressed.size() + compressed.size() / kMaxIdatBytes * 12 + 64);
+  file.reserve(compressed.size + compressed.size / kMaxIdatBytes * 12 + 64);
   file.insert(file.end(), kSignature.begin(), kSignature.end());
   const auto header = Header(picture, channels);
   PutChunk(file, "IHDR", header.data(), header.size());
-  for (std::size_t at = 0; at < compressed.size(); at += kMaxIdatBytes)
-    PutChunk(file, "IDAT", compressed.data() + at, std::min(kMaxIdatBytes, compressed.size() - at));
+  for (std::size_t at = 0; at < compressed.size; at += kMaxIdatBytes)
+    PutChunk(file, "IDAT", compressed.bytes.get() + at, std::min(kMaxIdatBytes, compressed.size - at));
   PutChunk(file, "IEND", nullptr, 0);
   return file;
 }
