@@ -4,6 +4,7 @@
 
 #include "platform/core/Mathf.h"
 #include "platform/device/Device.h"
+#include "platform/render/RenderService.h"
 
 namespace lotus {
 
@@ -72,6 +73,19 @@ Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
 Ray Camera::ScreenPointToRay(const Vector3& screen) const {
   return ViewportPointToRay(
       {screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight()), 0});
+}
+
+void Camera::Awake() {
+  // The service binds to the current engine when it is made; make sure that is this camera's.
+  EngineScope scope(engine());
+  engine().Service<RenderService>();
+}
+
+void Camera::Render() {
+  RenderService& service = engine().Service<RenderService>();
+  // Held for the call: a painter dropping the camera's target must not free it under the rasteriser.
+  const std::shared_ptr<RenderTarget> target = targetTexture;
+  service.RenderCamera(*this, target ? *target : service.Screen());
 }
 
 }  // namespace lotus

@@ -41,6 +41,13 @@ class Camera : public Behaviour<Camera> {
   // Rays start on the near plane.
   Ray ViewportPointToRay(const Vector3& viewport) const;
   Ray ScreenPointToRay(const Vector3& screen) const;
+
+  // Makes sure the RenderService exists, so the Render phase runs once there is a camera.
+  void Awake() override;
+
+  // Renders this camera now into its targetTexture, or into the RenderService's Screen() when it has
+  // none (see RenderService::RenderCamera: no overlays, no OnPostRender).
+  void Render();
 };
 
 }  // namespace lotus

@@ -1,5 +1,6 @@
 #pragma once
 // An off-screen picture that a camera can render into: colour and depth of the same size.
+#include <algorithm>
 #include <vector>
 
 #include "platform/media/Picture.h"
@@ -8,10 +9,20 @@ namespace lotus {
 
 struct RenderTarget {
   RenderTarget() = default;
+  // A negative size counts as 0, so a bad size gives an empty target rather than a huge allocation.
   RenderTarget(int w, int h)
-      : color(w, h, Color32{0, 0, 0, 255}), depth(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 1.0f) {}
+      : color(std::max(w, 0), std::max(h, 0), Color32{0, 0, 0, 255}),
+        depth(static_cast<std::size_t>(std::max(w, 0)) * static_cast<std::size_t>(std::max(h, 0)), 1.0f) {}
   int width() const { return color.width; }
   int height() const { return color.height; }
+
+  // New size, contents black and depth at the far plane.
+  void Resize(int w, int h) { *this = RenderTarget(w, h); }
+  // Whether both buffers hold width × height entries (someone may have replaced `color`).
+  bool consistent() const {
+    const std::size_t n = static_cast<std::size_t>(std::max(width(), 0)) * static_cast<std::size_t>(std::max(height(), 0));
+    return color.pixels.size() == n && depth.size() == n;
+  }
 
   Picture color;
   std::vector<float> depth;  // 0 at the near plane, 1 at the far plane

@@ -1,0 +1,23 @@
+#pragma once
+// The first step of every camera picture, by the camera's clear flags:
+//   SolidColor — colour to backgroundColor (its alpha too), depth to the far plane;
+//   Skybox     — colour to a sky gradient by each pixel's view elevation (pale at the horizon, deeper
+//                blue overhead, grey below the horizon), alpha 1, depth to the far plane;
+//   Depth      — colour kept, depth to the far plane;
+//   Nothing    — both kept.
+#include <optional>
+
+#include "platform/render/Projection.h"
+#include "platform/render/RenderTarget.h"
+
+namespace lotus {
+
+class Camera;
+
+// `projection` is the camera's for this target; without one the sky falls back to backgroundColor.
+void ClearForCamera(const Camera& camera, const std::optional<Projection>& projection, RenderTarget& target);
+
+// The sky colour for a view direction with vertical component `elevation` (−1 down … 1 up).
+Color32 SkyColor(float elevation);
+
+}  // namespace lotus

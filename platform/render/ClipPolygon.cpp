@@ -1,0 +1,86 @@
+#include "platform/render/ClipPolygon.h"
+
+#include <cmath>
+#include <utility>
+
+namespace lotus {
+
+namespace {
+
+bool Finite(const ClipVertex& v) {
+  return std::isfinite(v.position.x) && std::isfinite(v.position.y) && std::isfinite(v.position.z) &&
+         std::isfinite(v.position.w) && std::isfinite(v.uv.x) && std::isfinite(v.uv.y);
+}
+
+// Signed distance to one boundary of the view volume; >= 0 inside.
+float Distance(const Vector4& p, int plane) {
+  switch (plane) {
+    case 0: return p.w + p.x;
+    case 1: return p.w - p.x;
+    case 2: return p.w + p.y;
+    case 3: return p.w - p.y;
+    case 4: return p.z;
+    default: return p.w - p.z;
+  }
+}
+
+// The cut point, always measured from the inside end so both owners of an edge get the same bits.
+ClipVertex Cut(const ClipVertex& inside, float dIn, const ClipVertex& outside, float dOut) {
+  const float t = dIn / (dIn - dOut);  // dIn >= 0 > dOut: finite, in [0, 1)
+  return {LerpUnclamped(inside.position, outside.position, t), LerpUnclamped(inside.uv, outside.uv, t),
+          LerpUnclamped(inside.color, outside.color, t)};
+}
+
+// One Sutherland–Hodgman step.
+void ClipAgainst(const ClipPolygon& in, int plane, ClipPolygon& out) {
+  out.count = 0;
+  for (int i = 0; i < in.count; ++i) {
+    const ClipVertex& cur = in.vertices[i];
+    const ClipVertex& next = in.vertices[(i + 1) % in.count];
+    const float dc = Distance(cur.position, plane);
+    const float dn = Distance(next.position, plane);
+    if (dc >= 0) out.vertices[out.count++] = cur;
+    if (dc >= 0 && dn < 0) out.vertices[out.count++] = Cut(cur, dc, next, dn);
+    if (dc < 0 && dn >= 0) out.vertices[out.count++] = Cut(next, dn, cur, dc);
+  }
+}
+
+bool Inside(const ClipPolygon& poly, int plane) {
+  for (int i = 0; i < poly.count; ++i)
+    if (Distance(poly.vertices[i].position, plane) < 0) return false;
+  return true;
+}
+
+}  // namespace
+
+ClipPolygon ClipConvex(ClipPolygon poly) {
+  // Each plane adds at most one corner; refuse what could overflow the fixed capacity.
+  if (poly.count < 3 || poly.count > ClipPolygon::kCapacity - 6) {
+    poly.count = 0;
+    return poly;
+  }
+  for (int i = 0; i < poly.count; ++i)
+    if (!Finite(poly.vertices[i])) {
+      poly.count = 0;
+      return poly;
+    }
+  ClipPolygon other;
+  for (int plane = 0; plane < 6 && poly.count > 0; ++plane) {
+    if (Inside(poly, plane)) continue;
+    ClipAgainst(poly, plane, other);
+    std::swap(poly, other);
+  }
+  if (poly.count < 3) poly.count = 0;
+  return poly;
+}
+
+ClipPolygon ClipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
+  ClipPolygon poly;
+  poly.vertices[0] = a;
+  poly.vertices[1] = b;
+  poly.vertices[2] = c;
+  poly.count = 3;
+  return ClipConvex(poly);
+}
+
+}  // namespace lotus

@@ -1,0 +1,33 @@
+#pragma once
+// Clipping of triangles against the view volume in homogeneous clip space, before the divide by w, so a
+// triangle that reaches behind the camera keeps only its visible part instead of folding over.
+#include <array>
+
+#include "platform/core/Color.h"
+#include "platform/core/Vector.h"
+
+namespace lotus {
+
+// A vertex as the rasteriser takes it: clip-space position (see Projection.h), texture coordinates
+// and colour. Everything is interpolated linearly in clip space, which is exact for a plane cut.
+struct ClipVertex {
+  Vector4 position{};
+  Vector2 uv{};
+  Color color = Color::White();
+};
+
+// A convex polygon: a triangle cut by six planes has at most nine corners.
+struct ClipPolygon {
+  static constexpr int kCapacity = 12;
+  std::array<ClipVertex, kCapacity> vertices;
+  int count = 0;
+};
+
+// The part of a convex polygon inside -w <= x, y <= w and 0 <= z <= w, in the same winding; count 0
+// when nothing is left (or fewer than three corners were given). Vertices that are not finite give an
+// empty polygon. A cut point depends only on the two ends of its edge, never on which polygon the edge
+// belongs to, so neighbours that share an edge are cut at exactly the same point.
+ClipPolygon ClipConvex(ClipPolygon polygon);
+ClipPolygon ClipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c);
+
+}  // namespace lotus

@@ -1,0 +1,367 @@
+#include "platform/render/Rasterizer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "platform/render/Camera.h"
+#include "platform/render/TextureSampler.h"
+
+namespace lotus {
+
+namespace {
+
+constexpr std::int64_t kSubpixels = 256;  // vertex snapping: 1/256 pixel
+constexpr std::int64_t kHalf = kSubpixels / 2;
+// Longer sides would let the exact edge products leave 64 bits.
+constexpr int kMaxSide = 1 << 20;
+
+// Interpolated per pixel: depth, 1/w, and u, v, r, g, b, a each divided by w.
+enum Attribute { kDepth, kInvW, kU, kV, kR, kG, kB, kA, kAttributes };
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
+
+// Saturating, and NaN becomes 0 (it fails the first test); compiles to min/max, not branches.
+std::uint8_t ToByte(float c) {
+  c = c > 0.0f ? c : 0.0f;
+  c = c < 1.0f ? c : 1.0f;
+  return static_cast<std::uint8_t>(c * 255.0f + 0.5f);
+}
+
+const std::array<float, 256>& Unit() {
+  static const std::array<float, 256> table = [] {
+    std::array<float, 256> t{};
+    for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = static_cast<float>(i) / 255.0f;
+    return t;
+  }();
+  return table;
+}
+
+Color Multiply(const Color& x, const Color& y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
+
+void Blend(Color32& dst, const Color& src) {
+  const auto& unit = Unit();
+  const float a = src.a;
+  const float keep = 1.0f - a;
+  dst = {ToByte(src.r * a + unit[dst.r] * keep), ToByte(src.g * a + unit[dst.g] * keep),
+         ToByte(src.b * a + unit[dst.b] * keep), ToByte(a + unit[dst.a] * keep)};
+}
+
+// One edge a → b of a counter-clockwise triangle: inside where E(P) = dx (Py − ay) − dy (Px − ax) ≥ 0,
+// with the top-left rule folded in as a bias of −1 on edges that are neither top nor left.
+struct Edge {
+  std::int64_t dx, dy, ax, ay, bias;
+
+  // Narrows [lo, hi] to the pixel columns of row `py` (a pixel centre, in subpixels) on the inside.
+  void Constrain(std::int64_t py, std::int64_t& lo, std::int64_t& hi) const {
+    // E at the centre of column k: c + d·k.
+    const std::int64_t c = dx * (py - ay) - dy * (kHalf - ax) + bias;
+    const std::int64_t d = -dy * kSubpixels;
+    if (d > 0) lo = std::max(lo, CeilDiv(-c, d));
+    else if (d < 0) hi = std::min(hi, FloorDiv(c, -d));
+    else if (c < 0) hi = lo - 1;
+  }
+};
+
+// One row's run of covered pixels, with every attribute at its first pixel and its step per pixel.
+struct Span {
+  Color32* pixels;
+  float* depth;
+  int count;
+  float base[kAttributes];
+  float step[kAttributes];
+};
+
+// The per-pixel work, specialised so each triangle runs a loop without the cases it does not need.
+// What it reads is copied into locals first, so the byte-sized pixel stores (which may alias any
+// memory) cannot oblige the compiler to reload the span and the state after every pixel.
+template <bool kTextured, bool kVarying, bool kBlend>
+std::uint64_t ShadeSpan(const Span& span, const DrawState& state, const Color& flatColor) {
+  float base[kAttributes], step[kAttributes];
+  for (int k = 0; k < kAttributes; ++k) {
+    base[k] = span.base[k];
+    step[k] = span.step[k];
+  }
+  Color32* const pixels = span.pixels;
+  float* const depth = span.depth;
+  const int count = span.count;
+  const bool depthTest = state.depthTest, depthWrite = state.depthWrite;
+  const Color tint = state.tint, flat = flatColor;
+  const TextureFilter filter = state.filter;
+  const TextureWrap wrap = state.wrap;
+  const detail::TexelGrid texture =
+      kTextured ? detail::TexelGrid{state.texture->pixels.data(), state.texture->width, state.texture->height}
+                : detail::TexelGrid{nullptr, 0, 0};
+  const float* const unit = Unit().data();
+
+  std::uint64_t written = 0;
+  for (int i = 0; i < count; ++i) {
+    const float f = static_cast<float>(i);
+    const float z = base[kDepth] + step[kDepth] * f;
+    if (depthTest && !(z < depth[i])) continue;
+    Color src = flat;
+    if constexpr (kTextured || kVarying) {
+      const float w = 1.0f / (base[kInvW] + step[kInvW] * f);
+      if constexpr (kVarying)
+        src = Multiply({(base[kR] + step[kR] * f) * w, (base[kG] + step[kG] * f) * w, (base[kB] + step[kB] * f) * w,
+                        (base[kA] + step[kA] * f) * w},
+                       tint);
+      if constexpr (kTextured) {
+        const Color32 t =
+            detail::SampleTexel(texture, (base[kU] + step[kU] * f) * w, (base[kV] + step[kV] * f) * w, filter, wrap);
+        src = {src.r * unit[t.r], src.g * unit[t.g], src.b * unit[t.b], src.a * unit[t.a]};
+      }
+    }
+    Color32& dst = pixels[i];
+    if constexpr (kBlend) {
+      if (!(src.a > 0.0f)) continue;
+      if (src.a >= 1.0f) dst = {ToByte(src.r), ToByte(src.g), ToByte(src.b), 255};
+      else Blend(dst, src);
+    } else {
+      dst = {ToByte(src.r), ToByte(src.g), ToByte(src.b), 255};
+    }
+    if (depthWrite) depth[i] = z;
+    ++written;
+  }
+  return written;
+}
+
+using SpanShader = std::uint64_t (*)(const Span&, const DrawState&, const Color&);
+
+SpanShader ShaderFor(bool textured, bool varying, bool blend) {
+  static constexpr SpanShader table[8] = {
+      ShadeSpan<false, false, false>, ShadeSpan<false, false, true>, ShadeSpan<false, true, false>,
+      ShadeSpan<false, true, true>,   ShadeSpan<true, false, false>, ShadeSpan<true, false, true>,
+      ShadeSpan<true, true, false>,   ShadeSpan<true, true, true>,
+  };
+  return table[(textured ? 4 : 0) + (varying ? 2 : 0) + (blend ? 1 : 0)];
+}
+
+}  // namespace
+
+struct Rasterizer::Corner {
+  std::int64_t X = 0, Y = 0;  // subpixels
+  double x = 0, y = 0;        // pixels, the snapped position
+  float attr[kAttributes] = {};
+};
+
+DrawState DrawState::For(const Material& material) {
+  DrawState s;
+  s.texture = material.texture.get();
+  s.filter = material.filter;
+  s.wrap = material.wrap;
+  s.tint = material.color;
+  s.blend = material.transparent;
+  s.depthWrite = !material.transparent;
+  return s;
+}
+
+bool Rasterizer::Usable(const RenderTarget& target) {
+  if (target.width() <= 0 || target.height() <= 0) return false;
+  if (target.width() > kMaxSide || target.height() > kMaxSide) {
+    warn_("side", Cat("render target ", target.width(), " x ", target.height(), " is larger than ", kMaxSide,
+                      " pixels a side; nothing is drawn into it"));
+    return false;
+  }
+  if (!target.consistent()) {
+    warn_("sizes", Cat("render target ", target.width(), " x ", target.height(),
+                       ": its colour and depth buffers do not hold that many entries; nothing is drawn into it"));
+    return false;
+  }
+  return true;
+}
+
+void Rasterizer::DrawTriangle(RenderTarget& target, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
+                              const DrawState& state) {
+  ClipPolygon poly;
+  poly.vertices[0] = a;
+  poly.vertices[1] = b;
+  poly.vertices[2] = c;
+  poly.count = 3;
+  DrawPolygon(target, poly, state);
+}
+
+void Rasterizer::DrawPolygon(RenderTarget& target, const ClipPolygon& polygon, const DrawState& state) {
+  if (!Usable(target)) return;
+  const ClipPolygon clipped = ClipConvex(polygon);
+  if (clipped.count < 3) return;
+  const double w = target.width();
+  const double h = target.height();
+  std::array<Corner, ClipPolygon::kCapacity> corners;
+  for (int i = 0; i < clipped.count; ++i) {
+    const ClipVertex& v = clipped.vertices[static_cast<std::size_t>(i)];
+    // Inside the volume w >= z >= 0; w == 0 only for a polygon squeezed onto the eye.
+    if (!(v.position.w > 1e-20f)) return;
+    const float invW = 1.0f / v.position.w;
+    const double sx = (static_cast<double>(v.position.x) * invW * 0.5 + 0.5) * w;
+    const double sy = (static_cast<double>(v.position.y) * invW * 0.5 + 0.5) * h;
+    Corner& k = corners[static_cast<std::size_t>(i)];
+    k.X = static_cast<std::int64_t>(std::floor(sx * kSubpixels + 0.5));
+    k.Y = static_cast<std::int64_t>(std::floor(sy * kSubpixels + 0.5));
+    k.x = static_cast<double>(k.X) / kSubpixels;
+    k.y = static_cast<double>(k.Y) / kSubpixels;
+    k.attr[kDepth] = v.position.z * invW;
+    k.attr[kInvW] = invW;
+    k.attr[kU] = v.uv.x * invW;
+    k.attr[kV] = v.uv.y * invW;
+    k.attr[kR] = v.color.r * invW;
+    k.attr[kG] = v.color.g * invW;
+    k.attr[kB] = v.color.b * invW;
+    k.attr[kA] = v.color.a * invW;
+  }
+  for (int i = 1; i + 1 < clipped.count; ++i)
+    FillTriangle(target, corners[0], corners[static_cast<std::size_t>(i)], corners[static_cast<std::size_t>(i) + 1],
+                 state);
+}
+
+void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corner& b, const Corner& c,
+                              const DrawState& state) {
+  const Corner* v0 = &a;
+  const Corner* v1 = &b;
+  const Corner* v2 = &c;
+  std::int64_t area = (v1->X - v0->X) * (v2->Y - v0->Y) - (v1->Y - v0->Y) * (v2->X - v0->X);
+  if (area == 0) return;
+  if (area < 0) std::swap(v1, v2);
+
+  auto makeEdge = [](const Corner& p, const Corner& q) {
+    const std::int64_t dx = q.X - p.X;
+    const std::int64_t dy = q.Y - p.Y;
+    const bool topLeft = dy < 0 || (dy == 0 && dx < 0);
+    return Edge{dx, dy, p.X, p.Y, topLeft ? 0 : -1};
+  };
+  const Edge edges[3] = {makeEdge(*v0, *v1), makeEdge(*v1, *v2), makeEdge(*v2, *v0)};
+
+  const int width = target.width();
+  const int height = target.height();
+  const std::int64_t minX = std::min({v0->X, v1->X, v2->X}), maxX = std::max({v0->X, v1->X, v2->X});
+  const std::int64_t minY = std::min({v0->Y, v1->Y, v2->Y}), maxY = std::max({v0->Y, v1->Y, v2->Y});
+  const std::int64_t rowLo = std::max<std::int64_t>(0, CeilDiv(minY - kHalf, kSubpixels));
+  const std::int64_t rowHi = std::min<std::int64_t>(height - 1, FloorDiv(maxY - kHalf, kSubpixels));
+  const std::int64_t colLo = std::max<std::int64_t>(0, CeilDiv(minX - kHalf, kSubpixels));
+  const std::int64_t colHi = std::min<std::int64_t>(width - 1, FloorDiv(maxX - kHalf, kSubpixels));
+  if (rowLo > rowHi || colLo > colHi) return;
+
+  // Attribute planes A(x, y) = A0 + gx (x − x0) + gy (y − y0), from the snapped positions.
+  const double ex1 = v1->x - v0->x, ey1 = v1->y - v0->y, ex2 = v2->x - v0->x, ey2 = v2->y - v0->y;
+  const double det = ex1 * ey2 - ex2 * ey1;
+  double gx[kAttributes], gy[kAttributes];
+  for (int i = 0; i < kAttributes; ++i) {
+    const double d1 = static_cast<double>(v1->attr[i]) - v0->attr[i];
+    const double d2 = static_cast<double>(v2->attr[i]) - v0->attr[i];
+    gx[i] = (d1 * ey2 - d2 * ey1) / det;
+    gy[i] = (d2 * ex1 - d1 * ex2) / det;
+  }
+  const bool textured = state.texture != nullptr && detail::Sampleable(*state.texture);
+  bool varyingColor = false;
+  for (int i = kR; i <= kA; ++i)
+    if (gx[i] != 0 || gy[i] != 0) varyingColor = true;
+  // Colours divided by w are not constant under perspective even for one colour, so compare the
+  // recovered colours instead.
+  auto colorOf = [](const Corner& k) {
+    const float w = 1.0f / k.attr[kInvW];
+    return Color{k.attr[kR] * w, k.attr[kG] * w, k.attr[kB] * w, k.attr[kA] * w};
+  };
+  const Color c0 = colorOf(*v0);
+  if (varyingColor) {
+    const Color c1 = colorOf(*v1), c2 = colorOf(*v2);
+    varyingColor = std::fabs(c0.r - c1.r) + std::fabs(c0.g - c1.g) + std::fabs(c0.b - c1.b) + std::fabs(c0.a - c1.a) +
+                       std::fabs(c0.r - c2.r) + std::fabs(c0.g - c2.g) + std::fabs(c0.b - c2.b) +
+                       std::fabs(c0.a - c2.a) >
+                   1e-6f;
+  }
+  const Color flat = Multiply(c0, state.tint);
+  DrawState drawState = state;
+  if (!textured) drawState.texture = nullptr;
+  const SpanShader shade = ShaderFor(textured, varyingColor, state.blend);
+
+  Color32* pixels = target.color.pixels.data();
+  float* depth = target.depth.data();
+  for (std::int64_t row = rowLo; row <= rowHi; ++row) {
+    const std::int64_t py = row * kSubpixels + kHalf;
+    std::int64_t lo = colLo, hi = colHi;
+    for (const Edge& e : edges) e.Constrain(py, lo, hi);
+    if (lo > hi) continue;
+    // Attribute values at the centre of the span's first pixel; later pixels step from there, so no
+    // error builds up along the row.
+    Span span;
+    const double ox = static_cast<double>(lo) + 0.5 - v0->x;
+    const double oy = static_cast<double>(row) + 0.5 - v0->y;
+    for (int i = 0; i < kAttributes; ++i) {
+      span.base[i] = static_cast<float>(v0->attr[i] + gx[i] * ox + gy[i] * oy);
+      span.step[i] = static_cast<float>(gx[i]);
+    }
+    const std::size_t first = static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(lo);
+    span.pixels = pixels + first;
+    span.depth = depth + first;
+    span.count = static_cast<int>(hi - lo + 1);
+    pixelsWritten_ += shade(span, drawState, flat);
+  }
+}
+
+void Rasterizer::DrawQuad(const Camera& camera, RenderTarget& target, const Vector3 worldCorners[4], Color color,
+                          const Picture* texture, Rect uv, bool depthTest) {
+  if (!Usable(target)) return;
+  std::string problem;
+  const auto projection = Projection::Of(camera, target.width(), target.height(), &problem);
+  if (!projection) {
+    warn_(Cat("camera ", problem), Cat("DrawQuad: camera \"", camera.name(), "\" cannot render: ", problem));
+    return;
+  }
+  DrawQuad(*projection, target, worldCorners, color, texture, uv, depthTest);
+}
+
+void Rasterizer::DrawQuad(const Projection& projection, RenderTarget& target, const Vector3 worldCorners[4],
+                          Color color, const Picture* texture, Rect uv, bool depthTest) {
+  for (int i = 0; i < 4; ++i) {
+    const Vector3& p = worldCorners[i];
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+      warn_("quad corner", "DrawQuad: a corner is not finite; that quad (and any later such quad) is not drawn");
+      return;
+    }
+  }
+  const Vector2 uvs[4] = {{uv.xMin(), uv.yMin()}, {uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.yMin()}};
+  ClipPolygon poly;
+  poly.count = 4;
+  for (int i = 0; i < 4; ++i)
+    poly.vertices[static_cast<std::size_t>(i)] = {projection.ToClip(worldCorners[i]), uvs[i], Color::White()};
+  DrawState state;
+  state.texture = texture;
+  state.tint = color;
+  state.depthTest = depthTest;
+  state.depthWrite = false;
+  state.blend = true;
+  DrawPolygon(target, poly, state);
+}
+
+void Rasterizer::DrawScreenQuad(RenderTarget& target, const Vector2 screenCorners[4], Color color,
+                                const Picture* texture, Rect uv) {
+  if (!Usable(target)) return;
+  for (int i = 0; i < 4; ++i)
+    if (!std::isfinite(screenCorners[i].x) || !std::isfinite(screenCorners[i].y)) {
+      warn_("screen corner",
+            "DrawScreenQuad: a corner is not finite; that quad (and any later such quad) is not drawn");
+      return;
+    }
+  const float w = static_cast<float>(target.width());
+  const float h = static_cast<float>(target.height());
+  const Vector2 uvs[4] = {{uv.xMin(), uv.yMin()}, {uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.yMin()}};
+  ClipPolygon poly;
+  poly.count = 4;
+  for (int i = 0; i < 4; ++i) {
+    const Vector4 clip{screenCorners[i].x / w * 2.0f - 1.0f, screenCorners[i].y / h * 2.0f - 1.0f, 0.0f, 1.0f};
+    poly.vertices[static_cast<std::size_t>(i)] = {clip, uvs[i], Color::White()};
+  }
+  DrawState state;
+  state.texture = texture;
+  state.tint = color;
+  state.depthTest = false;
+  state.depthWrite = false;
+  state.blend = true;
+  DrawPolygon(target, poly, state);
+}
+
+}  // namespace lotus

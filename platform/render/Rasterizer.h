@@ -1,0 +1,74 @@
+#pragma once
+// The software rasteriser: triangles in clip space into a render target, one thread, same pixels on
+// every run.
+//
+// Coverage: vertices snap to 1/256 pixel and coverage is decided at pixel centres with exact integer
+// edge functions and a top-left rule, so triangles that share an edge never both (and never neither)
+// cover a pixel on it — a translucent quad made of two triangles has no seam. There is no back-face
+// culling: every triangle is seen from both sides.
+// Interpolation: perspective-correct for texture coordinates and colours; depth (clip z / w) is
+// interpolated linearly in screen space, where it is linear.
+// Colour: vertex colour × tint × texel. Opaque drawing writes the colour with alpha 1; blending does
+// source-over (rgb = src·a + dst·(1 − a), alpha = a + dst·(1 − a)).
+#include <cstdint>
+
+#include "platform/render/ClipPolygon.h"
+#include "platform/render/Material.h"
+#include "platform/render/Projection.h"
+#include "platform/render/Rect.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/WarnOnce.h"
+
+namespace lotus {
+
+class Camera;
+
+// How one draw treats the target.
+struct DrawState {
+  const Picture* texture = nullptr;  // none: untextured
+  TextureFilter filter = TextureFilter::Bilinear;
+  TextureWrap wrap = TextureWrap::Clamp;
+  Color tint = Color::White();
+  bool depthTest = true;   // draw only in front of what is there (strictly nearer)
+  bool depthWrite = true;  // record this draw's depth
+  bool blend = false;      // alpha blending
+
+  // Opaque materials test and write depth; transparent ones test, blend and do not write.
+  static DrawState For(const Material& material);
+};
+
+class Rasterizer {
+ public:
+  // Clips against the view volume (see ClipPolygon.h) and fills what is left. Targets that are empty
+  // or whose buffers disagree in size are left alone.
+  void DrawTriangle(RenderTarget& target, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
+                    const DrawState& state);
+  // A convex polygon in clip space, clipped as one piece (for quads: no split along the diagonal
+  // before clipping).
+  void DrawPolygon(RenderTarget& target, const ClipPolygon& polygon, const DrawState& state);
+
+  // For the UI layer. A world-space quad seen by `camera` in `target` (its corners bottom left, top
+  // left, top right, bottom right; `uv` is the part of the texture it shows, bottom-left origin). It
+  // always blends and never writes depth; `depthTest` decides whether 3D things in front hide it.
+  void DrawQuad(const Camera& camera, RenderTarget& target, const Vector3 worldCorners[4], Color color,
+                const Picture* texture, Rect uv, bool depthTest);
+  void DrawQuad(const Projection& projection, RenderTarget& target, const Vector3 worldCorners[4], Color color,
+                const Picture* texture, Rect uv, bool depthTest);
+  // A quad given in target pixels (origin bottom left, corners in the same order), blended over
+  // everything, with no depth.
+  void DrawScreenQuad(RenderTarget& target, const Vector2 screenCorners[4], Color color, const Picture* texture,
+                      Rect uv);
+
+  // Pixels written since this rasteriser was made; for tests and measurements.
+  std::uint64_t pixelsWritten() const { return pixelsWritten_; }
+
+ private:
+  struct Corner;
+  void FillTriangle(RenderTarget& target, const Corner& a, const Corner& b, const Corner& c, const DrawState& state);
+  bool Usable(const RenderTarget& target);
+
+  std::uint64_t pixelsWritten_ = 0;
+  WarnOnce warn_;
+};
+
+}  // namespace lotus

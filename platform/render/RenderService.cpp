@@ -1,0 +1,165 @@
+#include "platform/render/RenderService.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/device/Device.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CameraClear.h"
+#include "platform/render/Frustum.h"
+#include "platform/render/Renderer.h"
+
+namespace lotus {
+
+RenderService::RenderService() : engine_(Engine::Current()) {
+  handler_ = engine_.AddPhaseHandler(Phase::Render, [this] { RunRenderPhase(); });
+}
+
+RenderService::~RenderService() { engine_.RemovePhaseHandler(handler_); }
+
+RenderTarget& RenderService::Screen() {
+  const Device& device = engine_.Service<Device>();
+  const int w = std::clamp(device.screenWidth(), 0, kMaxScreenSide);
+  const int h = std::clamp(device.screenHeight(), 0, kMaxScreenSide);
+  if (w != device.screenWidth() || h != device.screenHeight())
+    warn_(Cat("screen ", device.screenWidth(), "x", device.screenHeight()),
+          Cat("the screen reports ", device.screenWidth(), " x ", device.screenHeight(), "; its picture is ", w, " x ",
+              h));
+  if (screen_.width() != w || screen_.height() != h) screen_.Resize(w, h);
+  return screen_;
+}
+
+void RenderService::AddPainter(std::shared_ptr<ScenePainter> painter) {
+  if (painter == nullptr || std::find(painters_.begin(), painters_.end(), painter) != painters_.end()) return;
+  painters_.push_back(std::move(painter));
+}
+
+void RenderService::RemovePainter(const std::shared_ptr<ScenePainter>& painter) { std::erase(painters_, painter); }
+
+void RenderService::Paint(const Camera& camera, RenderTarget& target, PaintPass pass) {
+  // A copy, so a painter may add or remove painters while it paints.
+  const auto painters = painters_;
+  for (const auto& p : painters) Engine::Guard("a scene painter", nullptr, [&] { p->Paint(camera, target, pass); });
+}
+
+void RenderService::PaintOverlay(const Camera& camera, RenderTarget& target) {
+  if (target.width() <= 0 || target.height() <= 0 || !target.consistent()) return;
+  Paint(camera, target, PaintPass::Overlay);
+}
+
+std::vector<Ref<Camera>> RenderService::CamerasInDepthOrder() const {
+  std::vector<Camera*> cameras;
+  for (Camera* c : engine_.FindObjectsOfType<Camera>())
+    if (c->enabled()) cameras.push_back(c);
+  // A depth that is not a number would break the ordering; it sorts as 0.
+  auto key = [](const Camera* c) { return std::isnan(c->depth) ? 0.0f : c->depth; };
+  std::stable_sort(cameras.begin(), cameras.end(), [&](const Camera* a, const Camera* b) { return key(a) < key(b); });
+  return {cameras.begin(), cameras.end()};
+}
+
+void RenderService::UpdateVisibility(const std::vector<Ref<Camera>>& cameras) {
+  struct View {
+    int mask;
+    Frustum frustum;
+  };
+  std::vector<View> views;
+  for (const Ref<Camera>& ref : cameras)
+    if (const Camera* c = ref.Get())
+      if (auto p = Projection::Of(*c, c->pixelWidth(), c->pixelHeight())) views.push_back({c->cullingMask, Frustum(*p)});
+  for (Renderer* r : engine_.FindObjectsOfType<Renderer>()) {
+    r->visible_ = false;
+    if (!r->enabled()) continue;
+    const int layer = r->gameObject().layer();
+    const Bounds box = r->bounds();
+    for (const View& v : views)
+      if (CullingMaskIncludes(v.mask, layer) && v.frustum.Intersects(box)) {
+        r->visible_ = true;
+        break;
+      }
+  }
+}
+
+void RenderService::RunPostRender(Camera& camera) {
+  const SceneObject& object = camera.gameObject();
+  // Indexed afresh each time: a hook may add components to this object.
+  for (std::size_t i = 0; i < object.components().size(); ++i) {
+    Component* c = object.components()[i].get();
+    if (!(c->hooks() & kHookOnPostRender) || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
+    Engine::Guard("OnPostRender", c, [c] { c->OnPostRender(); });
+  }
+}
+
+void RenderService::RunRenderPhase() {
+  const std::vector<Ref<Camera>> cameras = CamerasInDepthOrder();
+  UpdateVisibility(cameras);
+  const bool wantScreen = screenRequested_;
+  screenRequested_ = false;
+  Ref<Camera> overlayCamera;
+  bool drewScreen = false;
+  for (const Ref<Camera>& ref : cameras) {
+    Camera* camera = ref.Get();
+    // An earlier camera's hooks may have switched this one off.
+    if (camera == nullptr || camera->IsDestroying() || !camera->isActiveAndEnabled()) continue;
+    if (wantScreen && camera->targetTexture == nullptr) {
+      RenderCamera(*camera, Screen());
+      drewScreen = true;
+      screenFrame_ = engine_.frameCount();
+      if (!overlayCamera || overlayCamera->gameObject().tag() != "MainCamera") overlayCamera = ref;
+    }
+    RunPostRender(*camera);
+  }
+  if (!drewScreen) return;
+  if (Camera* c = overlayCamera.Get()) PaintOverlay(*c, Screen());
+}
+
+void RenderService::RenderCamera(const Camera& camera, RenderTarget& target) {
+  if (target.width() <= 0 || target.height() <= 0) {
+    warn_(Cat("empty target for ", camera.name()), Cat("camera \"", camera.name(), "\": the target is ", target.width(),
+                                                       " x ", target.height(), "; nothing is rendered"));
+    return;
+  }
+  if (!target.consistent()) {
+    warn_(Cat("inconsistent target for ", camera.name()),
+          Cat("camera \"", camera.name(), "\": the target's colour and depth buffers are not ", target.width(), " x ",
+              target.height(), "; nothing is rendered"));
+    return;
+  }
+  std::string problem;
+  const auto projection = Projection::Of(camera, target.width(), target.height(), &problem);
+  ClearForCamera(camera, projection, target);
+  if (!projection) {
+    warn_(Cat("camera ", camera.name(), ": ", problem),
+          Cat("camera \"", camera.name(), "\" cannot render: ", problem, "; its picture is only cleared"));
+    return;
+  }
+  Paint(camera, target, PaintPass::BeforeOpaque);
+  DrawRenderers(camera, *projection, target);
+  Paint(camera, target, PaintPass::AfterTransparent);
+}
+
+void RenderService::DrawRenderers(const Camera& camera, const Projection& projection, RenderTarget& target) {
+  struct Item {
+    Renderer* renderer;
+    float depth;  // of the box centre along the view
+  };
+  std::vector<Item> opaque, transparent;
+  const Frustum frustum(projection);
+  for (Renderer* r : engine_.FindObjectsOfType<Renderer>()) {
+    if (!r->enabled() || !CullingMaskIncludes(camera.cullingMask, r->gameObject().layer())) continue;
+    const Bounds box = r->bounds();
+    if (!frustum.Intersects(box)) continue;
+    const Item item{r, Dot(box.center - projection.position, projection.forward)};
+    (r->transparent() ? transparent : opaque).push_back(item);
+  }
+  std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+  std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
+    if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
+    return a.depth > b.depth;
+  });
+  const RenderPass pass{camera, projection, target, rasterizer_};
+  for (const auto* list : {&opaque, &transparent})
+    for (const Item& item : *list) Engine::Guard("Draw", item.renderer, [&] { item.renderer->Draw(pass); });
+}
+
+}  // namespace lotus

@@ -1,0 +1,14 @@
+#pragma once
+// A PNG of what the visitor would see through one camera, for tools and scenario runs.
+#include <string>
+
+namespace lotus {
+
+class Camera;
+
+// Renders `camera` into a picture of the screen's size, paints the Overlay painters over it (as the
+// screen shows them) and writes it as an RGB PNG. False, with a log line, when the camera cannot
+// render or the file cannot be written.
+bool SaveScreenshot(Camera& camera, const std::string& pngPath);
+
+}  // namespace lotus

@@ -1,0 +1,86 @@
+#pragma once
+// Reads a picture at texture coordinates: u across from the left edge, v up from the bottom row, so
+// (0, 0) is the corner of pixel (0, 0) — the bottom-left one, in the Picture's bottom-up order.
+// Bilinear weights are in 1/256 steps; the same coordinates give the same texel on every machine.
+#include <cmath>
+#include <cstdint>
+
+#include "platform/render/Material.h"
+
+namespace lotus {
+
+// A colour with channels in 0..1. An empty picture (or one whose pixel list does not match its
+// size) samples as white, so an unset texture changes nothing; coordinates that are not finite
+// sample as 0. Clamp holds coordinates to 0..1; Repeat keeps their fraction, so a whole number is
+// the left (or bottom) edge.
+Color SampleTexture(const Picture& picture, float u, float v, TextureFilter filter, TextureWrap wrap);
+
+namespace detail {
+
+// Where one coordinate samples: two neighbouring texels and the weight of the second (0..256).
+struct TexelSpan {
+  int first, second, weight;
+};
+
+inline float WrapCoordinate(float t, TextureWrap wrap) {
+  if (wrap == TextureWrap::Repeat) {
+    t -= std::floor(t);
+    return t < 1.0f ? t : 0.0f;  // also catches NaN and infinities (inf − inf)
+  }
+  return t > 0.0f ? (t < 1.0f ? t : 1.0f) : 0.0f;  // NaN fails the first test
+}
+
+inline TexelSpan BilinearSpan(float t, int size, TextureWrap wrap) {
+  // In 1/256 texel, from the first texel's centre; t in [0, 1] keeps this in [−128, 256·size − 128].
+  const float x = WrapCoordinate(t, wrap) * static_cast<float>(size) * 256.0f - 128.0f;
+  const int fixed = static_cast<int>(x + 256.0f) - 256;  // floor for x >= −256
+  TexelSpan s{fixed >> 8, (fixed >> 8) + 1, fixed & 255};
+  if (wrap == TextureWrap::Repeat) {
+    if (s.first < 0) s.first += size;
+    if (s.second >= size) s.second -= size;
+  } else {
+    if (s.first < 0) s.first = 0;
+    if (s.second > size - 1) s.second = size - 1;
+  }
+  return s;
+}
+
+inline int NearestTexel(float t, int size, TextureWrap wrap) {
+  const int i = static_cast<int>(WrapCoordinate(t, wrap) * static_cast<float>(size));
+  return i < size ? i : size - 1;
+}
+
+inline std::uint8_t Mix(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d, int wx, int wy) {
+  const int top = a * (256 - wx) + b * wx;
+  const int bottom = c * (256 - wx) + d * wx;
+  return static_cast<std::uint8_t>((top * (256 - wy) + bottom * wy + 32768) >> 16);
+}
+
+// Texels of a picture known to hold width × height pixels, as plain values: the rasteriser keeps
+// them in locals, since its byte-sized pixel writes could otherwise alias (and reload) the picture.
+struct TexelGrid {
+  const Color32* texels;
+  int width, height;
+  const Color32& at(int x, int y) const {
+    return texels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+  }
+};
+
+// Inlined: it runs once per textured pixel.
+[[gnu::always_inline]] inline Color32 SampleTexel(const TexelGrid& p, float u, float v, TextureFilter filter,
+                                                  TextureWrap wrap) {
+  if (filter == TextureFilter::Nearest) return p.at(NearestTexel(u, p.width, wrap), NearestTexel(v, p.height, wrap));
+  const TexelSpan x = BilinearSpan(u, p.width, wrap);
+  const TexelSpan y = BilinearSpan(v, p.height, wrap);
+  const Color32 a = p.at(x.first, y.first), b = p.at(x.second, y.first);
+  const Color32 c = p.at(x.first, y.second), d = p.at(x.second, y.second);
+  return {Mix(a.r, b.r, c.r, d.r, x.weight, y.weight), Mix(a.g, b.g, c.g, d.g, x.weight, y.weight),
+          Mix(a.b, b.b, c.b, d.b, x.weight, y.weight), Mix(a.a, b.a, c.a, d.a, x.weight, y.weight)};
+}
+
+inline bool Sampleable(const Picture& p) {
+  return !p.empty() && p.pixels.size() == static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height);
+}
+
+}  // namespace detail
+}  // namespace lotus
