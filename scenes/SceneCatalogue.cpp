@@ -9,6 +9,7 @@ namespace lotus {
 void RegisterScenes(Engine& engine) {
   const std::map<std::string, Engine::SceneBuilder> builders = {
       {"EmptyScene", BuildEmptyScene},
+      {"ARNaviScene", BuildARNaviScene},
   };
   // Every scene name the bridge can open exists; one whose content has not been built yet loads empty.
   for (const std::string& name : APIBridge::SceneNames()) {

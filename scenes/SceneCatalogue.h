@@ -8,5 +8,6 @@ void RegisterScenes(Engine& engine);
 
 // Builders, one file each.
 void BuildEmptyScene(Engine& engine);
+void BuildARNaviScene(Engine& engine);
 
 }  // namespace lotus

@@ -124,6 +124,9 @@ void VirtualDevice::SetLocation(VirtualLocation location, double initialisingSec
   if (locationService_ == nullptr) return;
   if (location == VirtualLocation::Off) {
     location_ = location;
+    // The app's request for fixes outlives the visitor's switch, as on a phone: switched on again, the
+    // service that was started comes back by itself.
+    resumeOnEnable_ = locationService_->status() != LocationServiceStatus::Stopped;
     locationService_->SetEnabledByUser(false);
     return;
   }
@@ -133,6 +136,9 @@ void VirtualDevice::SetLocation(VirtualLocation location, double initialisingSec
   if (!locationService_->SetStartup(startup)) return;
   location_ = location;
   locationService_->SetEnabledByUser(true);
+  if (resumeOnEnable_ && locationService_->status() == LocationServiceStatus::Stopped)
+    locationService_->Start(locationService_->desiredAccuracyMetres(), locationService_->updateDistanceMetres());
+  resumeOnEnable_ = false;
 }
 
 void VirtualDevice::SetGpsNoise(double metres) {

@@ -115,6 +115,7 @@ class VirtualDevice {
 
   double lastStepTime_ = 0;
   bool wasRunning_ = false;
+  bool resumeOnEnable_ = false;
   bool moved_ = false;
   double nextFixAt_ = 0;
   bool hasLastAttitude_ = false;

@@ -75,6 +75,12 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
                  "the assets folder (default: ./assets, or the assets folder beside the script's folder)");
   app.add_flag("--log", settings.showLog, "module log lines to standard error");
   app.add_flag("--json", settings.json, "one JSON object per output line");
+  std::string site;
+  app.add_option("--site", site,
+                 "run the demo site service on a free loopback port with the site of FILE (default "
+                 "assets/config/site.json); ${SITE} in the script is its address")
+      ->expected(0, 1)
+      ->default_str("");
   app.add_option("SCRIPT", script, "the scenario script")->required();
 
   try {
@@ -92,6 +98,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     return kExitMalformed;
   }
   settings.assetsDir = assets.empty() ? DefaultAssetsDir(script) : assets;
+  if (app.count("--site") > 0) settings.siteFile = site.empty() ? settings.assetsDir + "/config/site.json" : site;
   if (!settings.dataDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(settings.dataDir, ec);

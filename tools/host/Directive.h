@@ -55,5 +55,6 @@ void AddExpectDirectives(DirectiveTable& table);
 void AddDeviceDirectives(DirectiveTable& table);
 void AddOutputDirectives(DirectiveTable& table);
 void AddLocationDirectives(DirectiveTable& table);
+void AddNavigationDirectives(DirectiveTable& table);
 
 }  // namespace lotus::host

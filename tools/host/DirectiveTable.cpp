@@ -39,6 +39,7 @@ const DirectiveTable& StandardDirectives() {
     AddExpectDirectives(t);
     AddDeviceDirectives(t);
     AddLocationDirectives(t);
+    AddNavigationDirectives(t);
     AddOutputDirectives(t);
     return t;
   }();

@@ -19,7 +19,7 @@ inline constexpr const char* kHostClass = "com.lotusar.demo.HostActivity";
 inline constexpr const char* kHostField = "instance";
 // Wall time a frame waits for the web requests it started; a server that never answers costs this once
 // per frame, and the run goes on.
-inline constexpr double kNetworkWaitSeconds = 2.0;
+inline constexpr double kNetworkWaitSeconds = 5.0;
 
 struct ScenarioSettings {
   int frameRate = 30;
@@ -30,6 +30,7 @@ struct ScenarioSettings {
   std::string dataDir;
   bool showLog = false;  // module log lines to the error stream
   bool json = false;     // one JSON object per output line
+  std::string siteFile;  // run the demo site service with this site (empty: none)
 };
 
 struct OutboundMessage {

@@ -10,12 +10,16 @@
 #include <optional>
 #include <ostream>
 
+#include "tools/host/RunSite.h"
 #include "tools/host/TempFolder.h"
 
 namespace lotus::host {
 
-int RunScript(const std::string& scriptName, const std::string& text, const ScenarioSettings& settings,
+int RunScript(const std::string& scriptName, const std::string& scriptText, const ScenarioSettings& settings,
               std::ostream& out, std::ostream& err, const DirectiveTable& table) {
+  RunSite site;
+  if (!settings.siteFile.empty() && !site.Start(settings.siteFile, err)) return kExitMalformed;
+  const std::string text = settings.siteFile.empty() ? scriptText : site.Substitute(scriptText);
   const ParsedScript script = ParseScript(text, table);
   if (!script.ok()) {
     for (const ParseError& e : script.errors) err << scriptName << ":" << e.line << ": " << e.message << '\n';
@@ -31,6 +35,7 @@ int RunScript(const std::string& scriptName, const std::string& text, const Scen
       run.dataDir = temp->path();
     }
     Scenario scenario(run, out, err);
+    site.Configure(scenario.module());
     for (const Statement& statement : script.statements) {
       line = statement.line;
       StepResult result = statement.directive->run(scenario, statement.args);

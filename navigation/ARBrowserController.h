@@ -1,0 +1,115 @@
+#pragma once
+// One label floating in the navigation view: a POI, an area of the site, a condensed group of POI
+// labels, or the navigation target. It measures its distance and bearing from the camera, keeps a
+// constant apparent size, faces the camera and fades by row; which row it takes is decided by the POI
+// world's layout loop.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "navigation/LabelWidgets.h"
+#include "navigation/POIData.h"
+#include "platform/core/Color.h"
+#include "platform/engine/Engine.h"
+
+namespace lotus {
+
+class BoxCollider;
+class Animator;
+class MeshRenderer;
+class LineRenderer;
+
+class ARBrowserController : public Behaviour<ARBrowserController> {
+ public:
+  static constexpr int maxLevel = 3;
+  static constexpr float kRowHeight = 700.0f / 3.0f;
+
+  // Set-up, by the POI world.
+  void Init(int index, std::shared_ptr<const POIData> poiData);
+  void Init_Category(int catID, const std::string& title, double lat, double lon);
+  ARBrowserController* Init_Condensed(int catID);
+  void Init_Target(ARBrowserController& target);
+  void OnLoadIcon(Picture texture);
+  static Color GetColorByID(int catID);
+
+  // Refresh, by the layout loop.
+  void UpdateInfo();
+  void UpdateInfo_Category(const std::vector<Ref<ARBrowserController>>& categoryArray);
+  void UpdateInfo_Condensed(ARBrowserController& main, const std::vector<Ref<ARBrowserController>>& condensedArray,
+                            float down);
+  void UpdateInfo_Target(float down);
+  void SetLevel(int level, float down);
+  void SetLevel_Category(int level, float down);
+  void SetDisapear(bool isDisapear);
+
+  void Update() override;
+
+  // What the record says (from mPoiData).
+  double lat() const;
+  double lon() const;
+  int scenicId() const;
+  std::string title() const;
+  std::string description() const;
+  std::string detailCoverImage() const;
+  std::string openingTime() const;
+  bool isSupportARGuide() const;
+  int category() const;
+  std::string systemTime() const;
+  int index() const { return mIdx; }
+  float distance() const { return mDistance; }
+  float angle() const { return mAngle; }
+  float size() const { return mSize; }
+  int level() const { return mLevel; }
+  const std::vector<Ref<ARBrowserController>>& groupingArray() const { return mGroupingArray; }
+
+  // The label's texts and fade, for tools that show the layout.
+  std::string titleText() const { return LabelText(title_text); }
+  std::string distanceText() const { return LabelText(distance_text); }
+  std::string countText() const { return LabelText(condensed_text); }
+  float alpha() const { return GroupAlpha(canvasGroup); }
+
+  // From the template.
+  Ref<RawImage> image_icon;
+  Ref<RawImage> bgImage;
+  Ref<Text> title_text;
+  Ref<Text> distance_text;
+  Ref<Text> condensed_text;
+  Ref<CanvasGroup> canvasGroup;
+  Ref<BoxCollider> boxCollider;
+  Ref<Animator> animator;
+  Ref<MeshRenderer> meshRenderer;
+  bool isStartAnim = false;
+
+  // State.
+  int mIdx = 0;
+  std::shared_ptr<const POIData> mPoiData;
+  float m3dDistance = 1000;
+  float mDistance = 0;
+  float mAngle = 0;
+  float mSize = 0;
+  int mLevel = 0;
+  bool mIsUpdate = false;
+  float mTimer = 0;
+  Ref<SceneObject> mCameraNode;
+  bool isCategory = false;
+  bool isCondensed = false;
+  bool isTarget = false;
+  bool isDisapear = false;
+  std::vector<Ref<ARBrowserController>> mGroupingArray;
+  Ref<LineRenderer> mLine;
+  Vector3 mRealPos;
+  bool mIconLoaded = false;
+
+ private:
+  void TakeCameraAndSpeed();
+  // The shared measure; returns whether the label changed (and so was updated).
+  bool Measure(const Vector3& reference, float zeroBand);
+  void WriteDistance(const char* prefix);
+  Vector3 CameraPosition() const;
+  Vector3 HangPosition() const;  // m3dDistance from the camera towards mRealPos, on the ground plane
+};
+
+// Distance text: kilometres ("千米") above 1000 m, else metres ("米"), without decimals.
+std::string DistanceText(float metres);
+
+}  // namespace lotus

@@ -1,0 +1,351 @@
+#include "navigation/WorldManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "bridge/APIBridge.h"
+#include "bridge/HostEvents.h"
+#include "bridge/WWWController.h"
+#include "navigation/GPSManager.h"
+#include "navigation/NavigationTargets.h"
+#include "navigation/SceneCoordinates.h"
+#include "navigation/SiteRequests.h"
+#include "platform/core/Log.h"
+#include "platform/device/LocationService.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+
+namespace lotus {
+
+WorldManager* WorldManager::Find() { return Engine::Current().FindObjectOfType<WorldManager>(); }
+
+Vector3 WorldManager::CalculatePosition(double lat, double lon) const {
+  return lotus::CalculatePosition(mLat_origin, mLon_origin, lat, lon);
+}
+
+float WorldManager::CalculateDistance(double lat1, double lon1, double lat2, double lon2) {
+  return lotus::CalculateDistance(lat1, lon1, lat2, lon2);
+}
+
+std::shared_ptr<Picture> WorldManager::CategoryIcon(int catID) const {
+  if (catID < 0 || catID >= static_cast<int>(categories.size()) || !categories[catID].iconTexture) return nullptr;
+  return std::make_shared<Picture>(*categories[catID].iconTexture);
+}
+
+void WorldManager::DeclareOperations(OperationTable& ops) {
+  ops.Add("ReloadWorld", &WorldManager::ReloadWorld);
+  ops.Add("OnSearchARBrowser", &WorldManager::OnSearchARBrowser);
+  ops.Add("SetSearchBarActive", &WorldManager::SetSearchBarActive);
+}
+
+void WorldManager::Start() {
+  mGPSManager = Ref<GPSManager>(GPSManager::GetSingleton());
+  StartSequence(Initialise());
+}
+
+// ---------------------------------------------------------------- initialisation
+
+std::string WorldManager::GetLoadPOIDataUrl() const {
+  APIBridge* bridge = APIBridge::GetSingleton();
+  if (bridge == nullptr || categories.empty()) return {};
+  POIListQuery q{bridge->apiDomain, bridge->userID, bridge->userSession, categories[0].lat, categories[0].lon,
+                 bridge->language};
+  return POIListAddress(q).value_or(std::string());
+}
+
+Sequence WorldManager::Initialise() {
+  if (SceneObject* panel = noPermissionPanel.Get()) panel->SetActive(true);
+  while (!(mGPSManager && mGPSManager->isStartGPS())) co_await seconds(1);
+  const std::string url = GetLoadPOIDataUrl();
+  if (url.empty()) {
+    Log::Warning("no POI list request: the bridge, the area table or a language code is missing");
+  } else if (WWWController* www = WWWController::GetSingleton()) {
+    Ref<WorldManager> self(this);
+    www->SendRequest(url, [self](const std::string& data, bool isError) {
+      if (WorldManager* world = self.Get()) world->ReceivePOIData(data, isError);
+    });
+  }
+  while (!mIsLoadedPOI) co_await seconds(1);
+  if (SceneObject* panel = noPermissionPanel.Get()) panel->SetActive(false);
+  mLat_origin = mGPSManager->lat;
+  mLon_origin = mGPSManager->lon;
+  CreateLabels();
+  mARBrowsers_condensed.clear();
+  mIsInit = true;
+  StartSequence(UpdateGPSResponse());
+  std::vector<std::string> titles;
+  for (const auto& label : mARBrowsers)
+    if (label) titles.push_back(label->title());
+  if (auto* search = engine().FindObjectOfType<POITitleSearch>()) search->InitializeIndexBook(titles);
+  HostEvents::SendSceneLoaded();
+}
+
+ARBrowserController* WorldManager::Instantiate(const Ref<SceneObject>& prefab, const std::string& name) {
+  SceneObject* source = prefab.Get();
+  if (source == nullptr) return nullptr;
+  SceneObject* copy = engine().Instantiate(*source, &gameObject());
+  copy->SetName(name);
+  copy->SetActive(true);
+  auto* label = copy->GetComponent<ARBrowserController>();
+  if (label == nullptr) Log::Error(Cat("label template \"", source->name(), "\" has no ARBrowserController"));
+  return label;
+}
+
+void WorldManager::CreateLabels() {
+  APIBridge* bridge = APIBridge::GetSingleton();
+  const bool simplified = bridge != nullptr && bridge->language == "zh-CN";
+  mARBrowsers_category.clear();
+  for (const POICategoryData& area : categories) {
+    const std::string& title = simplified ? area.title_sc : area.title_tc;
+    ARBrowserController* label = Instantiate(arBrowserPrefab_category, "ARBroswer_Catergory_" + title);
+    if (label == nullptr) continue;
+    label->Init_Category(area.categoryID, title, area.lat, area.lon);
+    label->gameObject().SetActive(false);
+    mARBrowsers_category.emplace_back(label);
+  }
+  mARBrowsers.clear();
+  for (std::size_t i = 0; i < mPoiDatas.size(); ++i) {
+    const auto& poi = mPoiDatas[i];
+    ARBrowserController* label = Instantiate(arBrowserPrefab_standard, "ARBroswer_" + poi->title);
+    if (label == nullptr) continue;
+    label->transform().SetLocalPosition(CalculatePosition(poi->lat, poi->lon));
+    label->Init(static_cast<int>(i), poi);
+    mARBrowsers.emplace_back(label);
+  }
+}
+
+void WorldManager::ReceivePOIData(const std::string& _mPoiDatas, bool _isError) {
+  if (_isError) return;
+  auto pois = ParsePOIList(_mPoiDatas);
+  if (!pois) return;
+  std::vector<std::shared_ptr<const POIData>> records;
+  records.reserve(pois->size());
+  for (POIData& p : *pois) records.push_back(std::make_shared<const POIData>(std::move(p)));
+  mPoiDatas = std::move(records);
+  mIsLoadedPOI = true;
+}
+
+void WorldManager::ReloadWorld() {
+  StopAllSequences();
+  for (SceneObject* child : std::vector<SceneObject*>(gameObject().children()))
+    if (child->name() != "Plane") engine().Destroy(child);
+  mARBrowsers.clear();
+  mARBrowsers_category.clear();
+  mARBrowsers_condensed.clear();
+  mCategory = -1;
+  mIsInit = false;
+  StartSequence(Initialise());
+}
+
+// ---------------------------------------------------------------- the layout loop
+
+bool WorldManager::CheckLocation() {
+  const bool running = LocationService::Current().status() == LocationServiceStatus::Running;
+  SceneObject* panel = noPermissionPanel.Get();
+  if (running) {
+    if (panel != nullptr && panel->activeSelf())
+      if (APIBridge* bridge = APIBridge::GetSingleton()) {
+        bridge->OpenSceneWithBackCamera("ARNaviScene");
+        return false;
+      }
+  } else if (panel != nullptr && !panel->activeSelf()) {
+    panel->SetActive(true);
+    HostEvents::Send(HostEvent::OnLocationServiceRequire);
+  }
+  return true;
+}
+
+int WorldManager::ChooseArea() const {
+  int nearest = 0;
+  float best = 20000;
+  const double lat = mGPSManager ? mGPSManager->lat : 0, lon = mGPSManager ? mGPSManager->lon : 0;
+  for (const auto& ref : mARBrowsers_category) {
+    ARBrowserController* area = ref.Get();
+    if (area == nullptr) continue;
+    const float d = CalculateDistance(lat, lon, area->lat(), area->lon());
+    if (area->index() != 0) {
+      if (d < best) {
+        nearest = area->index();
+        best = d;
+      }
+    } else if (d > 10000) {
+      break;
+    }
+  }
+  return nearest;
+}
+
+void WorldManager::LayOutFarFromSite() {
+  ARBrowserController* whole = mARBrowsers_category.empty() ? nullptr : mARBrowsers_category[0].Get();
+  if (mCategory != 0) {
+    mCategory = 0;
+    if (whole != nullptr) whole->gameObject().SetActive(true);
+    for (const auto& label : mARBrowsers)
+      if (label) label->gameObject().SetActive(false);
+  }
+  if (whole == nullptr) return;
+  whole->UpdateInfo_Category(mARBrowsers);
+  whole->SetLevel_Category(0, 1);
+}
+
+void WorldManager::EnterArea(int nearest) {
+  mCategory = nearest;
+  for (std::size_t i = 0; i < mARBrowsers_category.size(); ++i) {
+    ARBrowserController* area = mARBrowsers_category[i].Get();
+    if (area == nullptr) continue;
+    if (area->index() == 0) area->gameObject().SetActive(false);
+    else area->gameObject().SetActive(area->index() != mCategory);
+  }
+  for (const auto& c : mARBrowsers_condensed)
+    if (c) c->Init_Condensed(mCategory);
+}
+
+void WorldManager::LayOutArea(int nearest) {
+  if (nearest != mCategory) EnterArea(nearest);
+  std::vector<Ref<ARBrowserController>> byArea[4];
+  for (const auto& ref : mARBrowsers) {
+    ARBrowserController* label = ref.Get();
+    if (label == nullptr) continue;
+    label->UpdateInfo();
+    if (label->category() != mCategory) label->gameObject().SetActive(false);
+    // A POI of no area of the site cannot be placed; it stays out of every list.
+    if (label->category() >= 1 && label->category() <= 3) byArea[label->category()].push_back(ref);
+  }
+  for (const auto& ref : mARBrowsers_category)
+    if (ARBrowserController* area = ref.Get(); area != nullptr && area->index() >= 1 && area->index() <= 3)
+      area->UpdateInfo_Category(byArea[area->index()]);
+
+  std::vector<ARBrowserController*> sorted;
+  for (const auto& ref : byArea[mCategory]) sorted.push_back(ref.Get());
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const ARBrowserController* a, const ARBrowserController* b) { return a->distance() < b->distance(); });
+  const float down = sorted.empty() ? 1.0f : std::clamp(sorted.front()->distance(), 0.0f, 7.5f) / 7.5f;
+  mDown = down;
+  std::vector<float> angles;
+  angles.reserve(sorted.size());
+  for (const ARBrowserController* l : sorted) angles.push_back(l->angle());
+  LabelStacking stacking;
+  stacking.Stack(angles);
+  for (std::size_t i = 0; i < sorted.size(); ++i) sorted[i]->SetLevel(stacking.level()[i], down);
+  PlaceOtherAreas(stacking, down);
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    const bool show = stacking.group()[i] == -1;
+    if (sorted[i]->gameObject().activeSelf() != show) sorted[i]->gameObject().SetActive(show);
+  }
+  UpdateCondensed(sorted, stacking, down);
+  if (mIsNavi)
+    if (ARBrowserController* target = mARBrowser_target.Get()) target->UpdateInfo_Target(down);
+}
+
+void WorldManager::PlaceOtherAreas(const LabelStacking& stacking, float down) {
+  ARBrowserController* first = nullptr;
+  int firstLevel = 0;
+  for (int id = 1; id <= 3; ++id) {
+    if (id == mCategory) continue;
+    ARBrowserController* area = nullptr;
+    for (const auto& ref : mARBrowsers_category)
+      if (ref && ref->index() == id) area = ref.Get();
+    if (area == nullptr) continue;
+    int level = stacking.FindLevel(area->angle());
+    if (first != nullptr && IsStickTogether(area->angle(), first->angle(), 2)) ++level;
+    area->SetLevel_Category(level, down);
+    if (first == nullptr) {
+      first = area;
+      firstLevel = level;
+    }
+  }
+  (void)firstLevel;
+}
+
+void WorldManager::UpdateCondensed(const std::vector<ARBrowserController*>& sorted, const LabelStacking& stacking,
+                                   float down) {
+  const auto& groups = stacking.groups();
+  for (std::size_t k = groups.size(); k < mARBrowsers_condensed.size(); ++k)
+    if (ARBrowserController* c = mARBrowsers_condensed[k].Get()) c->gameObject().SetActive(false);
+  while (mARBrowsers_condensed.size() < groups.size()) {
+    const std::string name = "ARBroswer_Condensed_" + std::to_string(mARBrowsers_condensed.size());
+    ARBrowserController* c = Instantiate(arBrowserPrefab_condensed, name);
+    if (c == nullptr) return;
+    mARBrowsers_condensed.emplace_back(c->Init_Condensed(mCategory));
+  }
+  for (std::size_t k = 0; k < groups.size(); ++k) {
+    ARBrowserController* c = mARBrowsers_condensed[k].Get();
+    if (c == nullptr) continue;
+    std::vector<Ref<ARBrowserController>> members;
+    for (int i : groups[k]) members.emplace_back(sorted[static_cast<std::size_t>(i)]);
+    c->gameObject().SetActive(true);
+    c->UpdateInfo_Condensed(*sorted[static_cast<std::size_t>(groups[k].front())], members, down);
+  }
+}
+
+Sequence WorldManager::AlignRig() {
+  SceneObject* rig = arNode.Get();
+  SceneObject* camera = cameraNode.Get();
+  if (rig == nullptr || camera == nullptr || !mGPSManager) co_return;
+  const Vector3 v = CalculatePosition(mGPSManager->lat, mGPSManager->lon);
+  const Vector3 c = camera->transform().position() - rig->transform().position();
+  const Vector3 destination{v.x - c.x, 0, v.z - c.z};
+  const Vector3 start = rig->transform().position();
+  Ref<SceneObject> rigRef(rig);
+  for (int k = 1; k <= 32; ++k) {
+    if (SceneObject* r = rigRef.Get()) r->transform().SetPosition(start + (destination - start) * (static_cast<float>(k) / 32.0f));
+    co_await end_of_frame();
+  }
+}
+
+Sequence WorldManager::UpdateGPSResponse() {
+  while (true) {
+    if (!mIsInit) co_return;
+    if (!CheckLocation()) co_return;
+    const int nearest = ChooseArea();
+    if (nearest == 0) {
+      LayOutFarFromSite();
+    } else {
+      LayOutArea(nearest);
+      co_await AlignRig();
+    }
+    co_await seconds(1);
+  }
+}
+
+void WorldManager::Update() {
+  SceneObject* camera = cameraNode.Get();
+  if (camera == nullptr) return;
+  const float camY = camera->transform().position().y;
+  Vector3 p = transform().position();
+  if (std::fabs(p.y - camY) > 0.1f) transform().SetPosition({p.x, camY, p.z});
+}
+
+// ---------------------------------------------------------------- taps and panels
+
+ARBrowserController* WorldManager::LabelAt(const Vector2& screenPosition) const {
+  Camera* camera = Camera::main();
+  if (camera == nullptr) return nullptr;
+  RaycastHit hit;
+  if (!Physics::Raycast(camera->ScreenPointToRay({screenPosition.x, screenPosition.y, 0}), hit)) return nullptr;
+  SceneObject* object = hit.object();
+  return object == nullptr ? nullptr : object->GetComponentInParent<ARBrowserController>();
+}
+
+void WorldManager::OnPointerDown3DWorld(const Vector2& screenPosition) {
+  if (ARBrowserController* label = LabelAt(screenPosition)) mTarget = Ref<ARBrowserController>(label);
+}
+
+void WorldManager::OnPointerUp3DWorld(const Vector2& screenPosition) {
+  ARBrowserController* label = LabelAt(screenPosition);
+  if (label == nullptr || label != mTarget.Get()) return;
+  if (auto* panel = engine().FindObjectOfType<POIDetailPanel>()) panel->ShowARBrowserInterface(*label);
+  else Log::Info(Cat("label \"", label->title(), "\" selected"));
+}
+
+void WorldManager::OnSearchARBrowser(int idx) {
+  if (idx < 0 || idx >= static_cast<int>(mARBrowsers.size()) || !mARBrowsers[idx]) return;
+  mTarget = mARBrowsers[idx];
+  if (auto* panel = engine().FindObjectOfType<POIDetailPanel>()) panel->ShowARBrowserInterface(*mTarget);
+}
+
+void WorldManager::SetSearchBarActive(bool _active) {
+  if (auto* search = engine().FindObjectOfType<POITitleSearch>()) search->SetSearchBarVisible(_active);
+}
+
+}  // namespace lotus

@@ -1,0 +1,92 @@
+#pragma once
+// The coordinator of the navigation scene: waits for the first fix, fetches the site's POI list, fixes
+// the origin at the visitor, creates one label per POI and per area, and runs the label layout loop.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "navigation/ARBrowserController.h"
+#include "navigation/LabelStacking.h"
+#include "navigation/POIData.h"
+#include "platform/core/Vector.h"
+#include "platform/engine/Engine.h"
+
+namespace lotus {
+
+class GPSManager;
+
+class WorldManager : public Behaviour<WorldManager> {
+ public:
+  // The POI world of the loaded scene (first found by type).
+  static WorldManager* Find();
+
+  // Scene data.
+  Ref<SceneObject> arBrowserPrefab_standard;
+  Ref<SceneObject> arBrowserPrefab_category;
+  Ref<SceneObject> arBrowserPrefab_condensed;
+  Ref<SceneObject> arBrowserPrefab_target;
+  Ref<SceneObject> cameraNode;
+  Ref<SceneObject> arNode;
+  Ref<SceneObject> noPermissionPanel;
+  std::string googleMapApiKey;
+  std::vector<POICategoryData> categories;
+
+  // State.
+  std::vector<std::shared_ptr<const POIData>> mPoiDatas;
+  Ref<GPSManager> mGPSManager;
+  std::vector<Ref<ARBrowserController>> mARBrowsers;
+  std::vector<Ref<ARBrowserController>> mARBrowsers_category;
+  std::vector<Ref<ARBrowserController>> mARBrowsers_condensed;
+  Ref<ARBrowserController> mARBrowser_target;
+  int mCategory = -1;
+  Ref<ARBrowserController> mTarget;
+  Ref<ARBrowserController> mNaviTarget;
+  bool mIsInit = false;
+  bool mIsNavi = false;
+  bool mIsLoadedPOI = false;
+  double mLat_origin = 0;
+  double mLon_origin = 0;
+  bool debug_hideFarPOI = false;
+
+  Vector3 CalculatePosition(double lat, double lon) const;
+  static float CalculateDistance(double lat1, double lon1, double lat2, double lon2);
+  std::string GetLoadPOIDataUrl() const;  // empty when no request can be made
+  void ReceivePOIData(const std::string& _mPoiDatas, bool _isError);
+  void OnPointerDown3DWorld(const Vector2& screenPosition);
+  void OnPointerUp3DWorld(const Vector2& screenPosition);
+  void OnSearchARBrowser(int idx);
+  void SetSearchBarActive(bool _active);
+  void ReloadWorld();
+
+  const std::vector<std::shared_ptr<const POIData>>& poiDatas() const { return mPoiDatas; }
+  int GetCategory() const { return mCategory; }
+  bool IsInit() const { return mIsInit; }
+  bool IsNavi() const { return mIsNavi; }
+  std::pair<double, double> GetOrigin() const { return {mLat_origin, mLon_origin}; }
+  std::shared_ptr<Picture> CategoryIcon(int catID) const;
+  // What the last layout cycle decided, for tools that show it.
+  float lastDown() const { return mDown; }
+
+  void Start() override;
+  void Update() override;
+  static void DeclareOperations(OperationTable& ops);
+
+ private:
+  Sequence Initialise();
+  Sequence UpdateGPSResponse();
+  void CreateLabels();
+  bool CheckLocation();  // false: the loop ends (the scene is being reopened)
+  int ChooseArea() const;
+  void LayOutFarFromSite();
+  void LayOutArea(int nearest);
+  void EnterArea(int nearest);
+  void PlaceOtherAreas(const LabelStacking& stacking, float down);
+  void UpdateCondensed(const std::vector<ARBrowserController*>& sorted, const LabelStacking& stacking, float down);
+  Sequence AlignRig();
+  ARBrowserController* LabelAt(const Vector2& screenPosition) const;
+  ARBrowserController* Instantiate(const Ref<SceneObject>& prefab, const std::string& name);
+
+  float mDown = 1;
+};
+
+}  // namespace lotus

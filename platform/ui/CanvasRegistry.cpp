@@ -1,0 +1,37 @@
+#include "platform/ui/CanvasRegistry.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace lotus {
+
+CanvasRegistry& CanvasRegistry::Current() { return Engine::Current().Service<CanvasRegistry>(); }
+
+CanvasRegistry::CanvasRegistry() {
+  if (Engine* engine = Engine::CurrentOrNull()) engine->AddPhaseHandler(Phase::Render, [this] { RefreshLayout(); });
+}
+
+// Dead handles go before the list would grow, so it stays within twice the live count.
+template <typename T>
+void CanvasRegistry::Append(std::vector<Ref<T>>& list, T& item) {
+  if (list.size() == list.capacity()) std::erase_if(list, [](const Ref<T>& r) { return r.Get() == nullptr; });
+  list.emplace_back(&item);
+}
+
+void CanvasRegistry::Add(Canvas& canvas) { Append(canvases_, canvas); }
+void CanvasRegistry::Add(RectTransform& rect) { Append(rects_, rect); }
+
+std::vector<Canvas*> CanvasRegistry::LiveRootCanvases() {
+  std::vector<Canvas*> out;
+  for (const Ref<Canvas>& ref : canvases_)
+    if (Canvas* c = ref.Get(); c != nullptr && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+  return out;
+}
+
+void CanvasRegistry::RefreshLayout() {
+  for (std::size_t i = 0; i < rects_.size(); ++i)
+    if (const RectTransform* r = rects_[i].Get(); r != nullptr && !r->IsDestroying()) r->Refresh();
+}
+
+}  // namespace lotus

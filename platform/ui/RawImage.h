@@ -1,0 +1,22 @@
+#pragma once
+// A texture drawn over its rect: a camera picture, a downloaded photo. Components swap the texture at
+// run time; uvRect is the part of it shown (0..1 across the picture, origin bottom left).
+#include <memory>
+
+#include "platform/engine/Component.h"
+#include "platform/media/Picture.h"
+#include "platform/render/Rect.h"
+#include "platform/ui/Graphic.h"
+
+namespace lotus {
+
+class RawImage : public Behaviour<RawImage, Graphic> {
+ public:
+  std::shared_ptr<Picture> texture;  // none: a plain rectangle of colour
+  Rect uvRect = Rect::Unit();
+
+  // Sizes the rect to the shown part of the texture's pixels (one canvas unit each).
+  void SetNativeSize();
+};
+
+}  // namespace lotus

@@ -1,0 +1,145 @@
+// The navigation scene as a tester sees it: taps on the screen and on labels, and the labels' layout.
+#include <sstream>
+
+#include "navigation/ARBrowserController.h"
+#include "navigation/WorldManager.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/core/Parse.h"
+#include "platform/device/Device.h"
+#include "platform/device/TouchScreen.h"
+#include "platform/render/Camera.h"
+#include "tools/host/Arguments.h"
+#include "tools/host/Directive.h"
+#include "tools/host/Scenario.h"
+
+namespace lotus::host {
+
+namespace {
+
+constexpr int kTapFinger = 0;
+
+// A tap as a finger makes it: down, a frame, up, a frame.
+void TapAt(Scenario& s, float x, float y) {
+  s.module().Run([&] { TouchScreen::Current().TouchDown(kTapFinger, x, y); });
+  s.Frame();
+  s.module().Run([&] { TouchScreen::Current().TouchUp(kTapFinger, x, y); });
+  s.Frame();
+}
+
+std::optional<float> ReadPixel(const Token& t) {
+  auto v = ParseFloat(t.text);
+  if (!v || !std::isfinite(*v) || *v < 0 || *v > 100000) return std::nullopt;
+  return v;
+}
+
+const char* KindOf(const ARBrowserController& label) {
+  if (label.isTarget) return "target";
+  if (label.isCondensed) return "condensed";
+  if (label.isCategory) return "area";
+  return "poi";
+}
+
+// Where a scene position shows on the screen, if in front of the main camera and on the screen.
+std::optional<Vector2> OnScreen(const Vector3& world) {
+  Camera* camera = Camera::main();
+  if (camera == nullptr) return std::nullopt;
+  Vector3 s = camera->WorldToScreenPoint(world);
+  if (s.z <= camera->nearClipPlane || s.x < 0 || s.y < 0 || s.x >= camera->pixelWidth() || s.y >= camera->pixelHeight())
+    return std::nullopt;
+  return Vector2{s.x, s.y};
+}
+
+Directive TapDirective() {
+  const std::string usage = "tap X Y";
+  return {"tap", "X Y", "a finger taps the screen at pixel (X, Y), origin bottom left (down, a frame, up, a frame)",
+          [usage](const Args& args) -> std::optional<std::string> {
+            if (auto why = CheckCount(args, 2, 2, usage)) return why;
+            for (const Token& t : args)
+              if (!ReadPixel(t)) return "\"" + t.text + "\" is not a pixel coordinate";
+            return std::nullopt;
+          },
+          [](Scenario& s, const Args& args) {
+            TapAt(s, *ReadPixel(args[0]), *ReadPixel(args[1]));
+            return StepResult::Ok();
+          }};
+}
+
+Directive TapLabelDirective() {
+  const std::string usage = "tap-label TITLE";
+  return {"tap-label", "TITLE", "a finger taps where the label of the POI with that title shows on the screen",
+          [usage](const Args& args) { return CheckCount(args, 1, 1, usage); },
+          [](Scenario& s, const Args& args) {
+            std::optional<Vector2> at;
+            bool found = false;
+            s.module().Run([&] {
+              for (ARBrowserController* label : s.module().engine().FindObjectsOfType<ARBrowserController>()) {
+                if (label->isCategory || label->isCondensed || label->isTarget || label->title() != args[0].text) continue;
+                found = true;
+                at = OnScreen(label->transform().position());
+                break;
+              }
+            });
+            if (!found) return StepResult::Fail("tap-label: no active label of a POI titled \"" + args[0].text + "\"");
+            if (!at) return StepResult::Fail("tap-label: the label \"" + args[0].text + "\" is not on the screen");
+            TapAt(s, at->x, at->y);
+            return StepResult::Ok();
+          }};
+}
+
+Directive TapObjectDirective() {
+  const std::string usage = "tap-object PATH";
+  return {"tap-object", "PATH", "a finger taps where that scene object (a name or root/child path) shows on the screen",
+          [usage](const Args& args) { return CheckCount(args, 1, 1, usage); },
+          [](Scenario& s, const Args& args) {
+            std::optional<Vector2> at;
+            bool found = false;
+            s.module().Run([&] {
+              if (SceneObject* o = s.module().engine().FindObject(args[0].text)) {
+                found = true;
+                at = OnScreen(o->transform().position());
+              }
+            });
+            if (!found) return StepResult::Fail("tap-object: no active scene object \"" + args[0].text + "\"");
+            if (!at) return StepResult::Fail("tap-object: \"" + args[0].text + "\" is not in view");
+            TapAt(s, at->x, at->y);
+            return StepResult::Ok();
+          }};
+}
+
+std::string LabelLine(const ARBrowserController& label) {
+  const Vector3 p = label.transform().position();
+  const bool counted = label.isCategory || label.isCondensed;
+  std::ostringstream line;
+  line << KindOf(label) << '\t' << label.titleText() << '\t' << label.distanceText() << '\t'
+       << (counted ? label.countText() : std::string()) << '\t' << label.level() << '\t' << FormatFixed(label.alpha(), 3)
+       << '\t' << FormatFixed(p.x, 2) << '\t' << FormatFixed(p.y, 2) << '\t' << FormatFixed(p.z, 2);
+  return line.str();
+}
+
+Directive DumpLabelsDirective() {
+  const std::string usage = "dump-labels";
+  return {"dump-labels", "",
+          "one line per active label: kind, title, distance text, count text, row, alpha, scene x, y, z "
+          "(tab-separated)",
+          [usage](const Args& args) { return CheckCount(args, 0, 0, usage); },
+          [](Scenario& s, const Args&) {
+            std::vector<std::string> lines;
+            s.module().Run([&] {
+              for (ARBrowserController* label : s.module().engine().FindObjectsOfType<ARBrowserController>())
+                lines.push_back(LabelLine(*label));
+            });
+            for (const std::string& l : lines) s.Print(l);
+            return StepResult::Ok();
+          }};
+}
+
+}  // namespace
+
+void AddNavigationDirectives(DirectiveTable& table) {
+  table.Add(TapDirective());
+  table.Add(TapLabelDirective());
+  table.Add(TapObjectDirective());
+  table.Add(DumpLabelsDirective());
+}
+
+}  // namespace lotus::host

@@ -1,0 +1,38 @@
+#pragma once
+// The demo site service for one run of a script (--site): started before the script is read, so that
+// ${SITE} in the script names its address, and pointed at by the module's navigation settings.
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace lotus::site {
+class SiteService;
+}
+
+namespace lotus {
+class Module;
+}
+
+namespace lotus::host {
+
+class RunSite {
+ public:
+  RunSite();
+  ~RunSite();
+  RunSite(const RunSite&) = delete;
+  RunSite& operator=(const RunSite&) = delete;
+
+  // False (with the reason on `err`) when the site file cannot be loaded or no port can be had.
+  bool Start(const std::string& siteFile, std::ostream& err);
+  std::string baseAddress() const;
+  // The module's area table, test location and directions service become this site's.
+  void Configure(Module& module) const;
+  // Every ${SITE} in the script's text becomes the service's address.
+  std::string Substitute(const std::string& text) const;
+
+ private:
+  std::string siteFile_;
+  std::unique_ptr<site::SiteService> service_;
+};
+
+}  // namespace lotus::host
