@@ -82,8 +82,7 @@ void APIBridge::RegisterCommands() {
       APIBridge* b = self.Get();
       if (b == nullptr) return;
       if (store != nullptr) b->*store = payload;
-      b->isBackCam = true;
-      b->OpenScene(scene);
+      b->OpenSceneWithBackCamera(scene);
     };
   };
   auto reg = [](const char* name, UnityRecieveMessageCallback callback) {
@@ -127,6 +126,11 @@ void APIBridge::RegisterCommands() {
 void APIBridge::OpenScene(const std::string& sceneName) { engine().LoadScene(sceneName); }
 
 void APIBridge::OpenSceneWithoutFlipCam(const std::string& _sceneName) { OpenScene(_sceneName); }
+
+void APIBridge::OpenSceneWithBackCamera(const std::string& sceneName) {
+  isBackCam = true;
+  OpenScene(sceneName);
+}
 
 void APIBridge::OnSetLogEnabled(const std::string& payload) {
   std::string_view first(payload);

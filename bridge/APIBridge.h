@@ -23,6 +23,8 @@ class APIBridge : public Behaviour<APIBridge> {
   static std::optional<std::string> GetPhotoWatermarkPath(int watermarkStyle);
 
   void OpenSceneWithoutFlipCam(const std::string& _sceneName);
+  // What a scene-opening command does: back camera, then the load (scenes that restart themselves use it).
+  void OpenSceneWithBackCamera(const std::string& sceneName);
 
   void Awake() override;
   void Start() override;
