@@ -71,6 +71,10 @@ class WorldManager : public Behaviour<WorldManager> {
   void Update() override;
   static void DeclareOperations(OperationTable& ops);
 
+  // One pass of the layout inside an area (refresh, rows, groups, other areas, visibility, condensed
+  // labels), without the rig's movement; the loop runs it once a cycle, benchmarks run it alone.
+  void LayOutArea(int nearest);
+
  private:
   Sequence Initialise();
   Sequence UpdateGPSResponse();
@@ -78,7 +82,6 @@ class WorldManager : public Behaviour<WorldManager> {
   bool CheckLocation();  // false: the loop ends (the scene is being reopened)
   int ChooseArea() const;
   void LayOutFarFromSite();
-  void LayOutArea(int nearest);
   void EnterArea(int nearest);
   void PlaceOtherAreas(const LabelStacking& stacking, float down);
   void UpdateCondensed(const std::vector<ARBrowserController*>& sorted, const LabelStacking& stacking, float down);

@@ -78,11 +78,16 @@ Camera* Canvas::eventCamera() const {
     case RenderMode::WorldSpace: break;
   }
   if (Camera* c = worldCamera.Get(); Live(c)) return c;
-  Camera* main = Camera::main();
+  Camera* main = CanvasRegistry::Current().MainCamera();
   if (main == nullptr)
     WarnOnce("world camera",
              Cat(Engine::Describe(this), " is WorldSpace and there is no camera to see it; it cannot be hit"));
   return main;
+}
+
+Device& Canvas::device() const {
+  if (device_ == nullptr) device_ = &engine().Service<Device>();
+  return *device_;
 }
 
 Vector2 Canvas::pixelSize() const {
@@ -90,17 +95,15 @@ Vector2 Canvas::pixelSize() const {
     const Camera* c = worldCamera.Get();
     return {static_cast<float>(c->pixelWidth()), static_cast<float>(c->pixelHeight())};
   }
-  const Device& d = Device::Current();
+  const Device& d = device();
   return {static_cast<float>(d.screenWidth()), static_cast<float>(d.screenHeight())};
 }
 
-Vector2 Canvas::rootSize() const { return pixelSize() / scaleFactor(); }
-
-void Canvas::PlaceRoot() const {
-  if (!drivesRootLayout()) return;
-  Transform& t = transform();
+Vector2 Canvas::LayOutRoot() const {
   const Vector2 pixels = pixelSize();
   const float factor = scaleFactor();
+  if (!drivesRootLayout()) return pixels / factor;
+  Transform& t = transform();
   Vector3 position{pixels.x * 0.5f, pixels.y * 0.5f, 0};
   Quaternion rotation = Quaternion::Identity();
   float scale = factor;
@@ -126,6 +129,7 @@ void Canvas::PlaceRoot() const {
   const Vector3 parentScale = parent != nullptr ? parent->lossyScale() : Vector3::One();
   auto local = [scale](float p) { return p != 0 ? scale / p : scale; };
   t.SetLocalScale({local(parentScale.x), local(parentScale.y), local(parentScale.z)});
+  return pixels / factor;
 }
 
 }  // namespace lotus

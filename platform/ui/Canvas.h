@@ -9,6 +9,8 @@
 // WorldSpace: an object of the 3D scene; its root rect is sized by its own sizeDelta and its Transform
 //   is left to the scene. Screen points go through worldCamera, or the main camera when none is set.
 // A Canvas on an object whose parent has a RectTransform is only part of the enclosing canvas.
+#include <string>
+
 #include "platform/core/Vector.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -17,6 +19,7 @@ namespace lotus {
 
 class Camera;
 class CanvasScaler;
+class Device;
 class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
@@ -50,8 +53,9 @@ class Canvas : public Behaviour<Canvas> {
 
   // ---- used by RectTransform and CanvasScaler
   bool drivesRootLayout() const { return renderMode != RenderMode::WorldSpace; }
-  Vector2 rootSize() const;
-  void PlaceRoot() const;
+  // Places the root's Transform on the screen (or before the camera) and gives the root rect's size.
+  Vector2 LayOutRoot() const;
+  Vector2 rootSize() const { return pixelSize() / scaleFactor(); }
   void SetScaler(CanvasScaler* scaler);
 
   void Awake() override;
@@ -59,8 +63,11 @@ class Canvas : public Behaviour<Canvas> {
  private:
   void WarnOnce(const char* what, const std::string& line) const;
 
+  Device& device() const;
+
   float scaleFactor_ = 1;
   Ref<CanvasScaler> scaler_;
+  mutable Device* device_ = nullptr;  // the engine's, which outlives every component
 };
 
 }  // namespace lotus

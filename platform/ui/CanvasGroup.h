@@ -31,7 +31,7 @@ struct GroupState {
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;
-  bool closed = false;  // a group that ignores its parents was met: nothing above counts
+  bool closed = false;  // walking up: a group that ignores its parents was met, nothing above counts
 };
 
 // The groups' effect on `object`, from the object up.

@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasRegistry.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
@@ -27,6 +28,14 @@ std::vector<Canvas*> CanvasRegistry::LiveRootCanvases() {
   for (const Ref<Canvas>& ref : canvases_)
     if (Canvas* c = ref.Get(); c != nullptr && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
   return out;
+}
+
+Camera* CanvasRegistry::MainCamera() {
+  Camera* c = mainCamera_.Get();
+  if (c != nullptr && c->isActiveAndEnabled() && c->gameObject().tag() == "MainCamera") return c;
+  c = Camera::main();
+  mainCamera_ = Ref<Camera>(c);
+  return c;
 }
 
 void CanvasRegistry::RefreshLayout() {

@@ -14,6 +14,7 @@
 
 namespace lotus {
 
+class Camera;
 class Canvas;
 class Engine;
 class RectTransform;
@@ -32,6 +33,9 @@ class CanvasRegistry {
   // Root canvases that are active and enabled, in the order they woke.
   std::vector<Canvas*> LiveRootCanvases();
   void RefreshLayout();
+  // Camera::main(), looked up again only once the camera found before is no longer an active,
+  // enabled camera tagged MainCamera: world-space canvases ask for it on every conversion.
+  Camera* MainCamera();
 
   // Whether the line was written: once per key for the engine's life.
   bool WarnOnce(std::string_view key, std::string_view line) { return warnings_(key, line); }
@@ -42,6 +46,7 @@ class CanvasRegistry {
 
   std::vector<Ref<Canvas>> canvases_;
   std::vector<Ref<RectTransform>> rects_;
+  Ref<Camera> mainCamera_;
   lotus::WarnOnce warnings_;
 };
 

@@ -21,6 +21,17 @@ void CanvasScaler::Awake() {
 
 float CanvasScaler::FactorFor(const Vector2& screen) const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
+  if (screen == memoScreen_ && referenceResolution == memoReference_ && matchWidthOrHeight == memoMatch_)
+    return memoFactor_;
+  const float factor = Compute(screen);
+  memoScreen_ = screen;
+  memoReference_ = referenceResolution;
+  memoMatch_ = matchWidthOrHeight;
+  memoFactor_ = factor;
+  return factor;
+}
+
+float CanvasScaler::Compute(const Vector2& screen) const {
   if (!Positive(referenceResolution.x) || !Positive(referenceResolution.y) || !Positive(screen.x) ||
       !Positive(screen.y) || !std::isfinite(matchWidthOrHeight)) {
     CanvasRegistry::Current().WarnOnce(Cat(slot(), '.', generation(), ".scaler"), Cat(Engine::Describe(this), ": reference resolution (", referenceResolution.x, ", ",

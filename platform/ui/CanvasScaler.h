@@ -25,6 +25,15 @@ class CanvasScaler : public Behaviour<CanvasScaler> {
   float FactorFor(const Vector2& screenPixels) const;
 
   void Awake() override;
+
+ private:
+  float Compute(const Vector2& screenPixels) const;
+
+  // The last answer and what it was for: layout asks on every read, the inputs rarely change.
+  mutable Vector2 memoScreen_{-1, -1};
+  mutable Vector2 memoReference_;
+  mutable float memoMatch_ = 0;
+  mutable float memoFactor_ = 1;
 };
 
 }  // namespace lotus

@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectPose.h"
 #include "platform/ui/RectTransform.h"
 
 namespace lotus {
@@ -26,7 +27,8 @@ Vector3 WorldToScreen(const Vector3& world, const Camera* camera) {
 }  // namespace
 
 Vector3 CanvasToScreenPoint(RectTransform& rect, const Vector2& local) {
-  const Vector3 world = rect.transform().TransformPoint(ToVector3(local));
+  rect.Refresh();
+  const Vector3 world = RectPoseOf(rect.transform()).TransformPoint(ToVector3(local));
   return WorldToScreen(world, CameraOf(rect));
 }
 
@@ -67,14 +69,14 @@ Ray ScreenRay(const Vector2& screen, const Camera* camera) {
 bool ScreenToLocalPointInRectangle(RectTransform& rect, const Vector2& screen, const Camera* camera, Vector2& local) {
   if (!std::isfinite(screen.x) || !std::isfinite(screen.y)) return false;
   rect.Refresh();
-  const Transform& t = rect.transform();
+  const RectPose pose = RectPoseOf(rect.transform());
   const Ray ray = ScreenRay(screen, camera);
-  const Vector3 normal = t.rotation() * Vector3::Back();
+  const Vector3 normal = pose.rotation * Vector3::Back();
   const float facing = Dot(normal, ray.direction);
   if (std::fabs(facing) < 1e-8f) return false;
-  const float distance = Dot(t.position() - ray.origin, normal) / facing;
+  const float distance = Dot(pose.position - ray.origin, normal) / facing;
   if (!(distance >= 0)) return false;
-  const Vector3 p = t.InverseTransformPoint(ray.GetPoint(distance));
+  const Vector3 p = pose.InverseTransformPoint(ray.GetPoint(distance));
   local = {p.x, p.y};
   return true;
 }

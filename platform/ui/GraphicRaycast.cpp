@@ -11,6 +11,7 @@
 #include "platform/ui/CanvasRegistry.h"
 #include "platform/ui/CanvasSpace.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectPose.h"
 #include "platform/ui/RectTransform.h"
 
 namespace lotus {
@@ -73,7 +74,7 @@ class CanvasWalk {
     r.graphic = Ref<Graphic>(&g);
     r.canvas = Ref<Canvas>(pass_.canvas);
     r.screenPosition = screen_;
-    r.worldPosition = rect->transform().TransformPoint(ToVector3(local));
+    r.worldPosition = RectPoseOf(rect->transform()).TransformPoint(ToVector3(local));
     r.distance = pass_.overlay ? 0 : Distance(ScreenRay(screen_, pass_.camera).origin, r.worldPosition);
     r.sortingOrder = pass_.canvas->sortingOrder;
     r.depth = depth;

@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasRegistry.h"
+#include "platform/ui/RectPose.h"
 
 namespace lotus {
 
@@ -149,8 +150,8 @@ void RectTransform::GetLocalCorners(Vector3 corners[4]) const {
 
 void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
   GetLocalCorners(corners);
-  const Transform& t = transform();
-  for (int i = 0; i < 4; ++i) corners[i] = t.TransformPoint(corners[i]);
+  const RectPose pose = RectPoseOf(transform());
+  for (int i = 0; i < 4; ++i) corners[i] = pose.TransformPoint(corners[i]);
 }
 
 RectTransform* RectTransform::parentRect() const {
@@ -198,28 +199,42 @@ void RectTransform::ValidateChild(const RectTransform& parent) const {
   const Vector2 reference = anchorLow + Scale(span, pivot_);
   if (moved) anchoredPosition_ = now - reference;
   const Vector2 size = span + sizeDelta_;
+  const Rect before = rect_;
   rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
   parentRectUsed_ = pr;
   dirty_ = false;
   WritePosition(reference + anchoredPosition_);
+  if (!(rect_ == before)) PushToChildren();
+}
+
+// Children are brought along as soon as this rect changes, so that their plain Transforms follow too.
+// The walk stops wherever a child's own rect comes out unchanged (rows of a list that only grew).
+void RectTransform::PushToChildren() const {
+  for (const SceneObject* child : gameObject().children())
+    if (const RectTransform* r = child->GetComponent<RectTransform>()) r->ValidateChild(*this);
 }
 
 void RectTransform::ValidateRoot() const {
   written_ = false;  // a root's Transform is its own, or its canvas's
-  Canvas* c = gameObject().GetComponent<Canvas>();
+  Canvas* c = ownCanvas_.Get();
+  if (c == nullptr) {
+    c = gameObject().GetComponent<Canvas>();
+    ownCanvas_ = Ref<Canvas>(c);
+  }
   if (c != nullptr && c->drivesRootLayout()) {
-    const Vector2 size = c->rootSize();
+    const Vector2 size = c->LayOutRoot();
     if (size != sizeDelta_ || pivot_ != Vector2{0.5f, 0.5f}) {
       sizeDelta_ = size;
       pivot_ = {0.5f, 0.5f};
       dirty_ = true;
     }
-    c->PlaceRoot();
   }
   if (!dirty_) return;
+  const Rect before = rect_;
   rect_ = {-pivot_.x * sizeDelta_.x, -pivot_.y * sizeDelta_.y, sizeDelta_.x, sizeDelta_.y};
   parentRectUsed_ = {};
   dirty_ = false;
+  if (!(rect_ == before)) PushToChildren();
 }
 
 void RectTransform::WritePosition(const Vector2& local) const {

@@ -4,11 +4,13 @@
 // Transform localPosition follow. The z of localPosition, the rotation and the scale stay the
 // Transform's own.
 //
-// Layout is lazy and never stale: every read first brings this rect up to date with its parent chain,
-// recomputing only where an input (its own fields, or the parent rect it was computed from) changed.
-// A resize of a parent therefore costs nothing until its children are read, and any sequence of
-// changes in a frame reads correctly. When something else moved the Transform (a tween, SetParent that
-// keeps the world position), the move is taken into anchoredPosition, so both stay linked.
+// Every read first brings this rect up to date with its parent chain, recomputing only where an input
+// (its own fields, or the parent rect it was computed from) changed, so any sequence of changes in a
+// frame reads correctly. A change of a rect is also pushed down at once to the children whose rects
+// it changes, so their plain Transforms follow; what the layout cannot see happen (a screen resize,
+// a reparenting) is caught up at the next read, or at the next Render phase (CanvasRegistry.h).
+// When something else moved the Transform (a tween, SetParent that keeps the world position), the
+// move is taken into anchoredPosition, so both stay linked.
 //
 // A root (its parent object has no RectTransform) takes its rect from its Canvas: a screen-space
 // canvas has the screen's size in canvas units, pivot centre, and its Transform is placed by the
@@ -71,6 +73,7 @@ class RectTransform : public Behaviour<RectTransform> {
   void ValidateRoot() const;
   void ValidateChild(const RectTransform& parent) const;
   void WritePosition(const Vector2& local) const;
+  void PushToChildren() const;
   bool Accept(const Vector2& v, const char* what) const;
   void Changed();
   const RectTransform* RootRect() const;
@@ -89,6 +92,7 @@ class RectTransform : public Behaviour<RectTransform> {
   mutable Rect rect_;
   mutable Ref<SceneObject> parentObject_;
   mutable Ref<RectTransform> parentRect_;
+  mutable Ref<Canvas> ownCanvas_;
 };
 
 }  // namespace lotus

@@ -6,7 +6,6 @@
 #include "platform/core/Vector.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
-#include "platform/render/Rect.h"
 #include "platform/ui/PointerHandlers.h"
 
 namespace lotus {
