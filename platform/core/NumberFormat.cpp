@@ -1,5 +1,7 @@
 #include "platform/core/NumberFormat.h"
 
+#include <optional>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -130,9 +132,33 @@ const char* NonFiniteText(double v) {
 
 }  // namespace
 
+namespace {
+// Fixed decimals in plain double arithmetic, when the rounding direction is certain: the product's
+// error stays well below the distance of its fraction from one half. Labels rewrite their distance
+// texts every cycle, so this is the common path; ties and near-ties take the exact path.
+std::optional<std::string> FastFixed(double v, int decimals) {
+  static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  if (decimals > 9) return std::nullopt;
+  const double scaled = std::fabs(v) * kPow10[decimals];
+  if (!(scaled < 1e12)) return std::nullopt;
+  const double whole = std::floor(scaled);
+  const double frac = scaled - whole;
+  if (std::fabs(frac - 0.5) <= scaled * 1e-15 + 1e-15) return std::nullopt;
+  const auto r = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+  std::string digits = std::to_string(r);
+  if (static_cast<int>(digits.size()) <= decimals) digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+  std::string out;
+  if (std::signbit(v) && r != 0) out.push_back('-');
+  out.append(digits, 0, digits.size() - static_cast<std::size_t>(decimals));
+  if (decimals > 0) out.append(".").append(digits, digits.size() - static_cast<std::size_t>(decimals), std::string::npos);
+  return out;
+}
+}  // namespace
+
 std::string FormatFixed(double v, int decimals) {
   if (const char* t = NonFiniteText(v)) return t;
   decimals = std::clamp(decimals, 0, kMaxDecimals);
+  if (auto fast = FastFixed(v, decimals)) return *fast;
   Decimal d = ExactDecimal(v);
   // Digits down to the 10^-decimals place.
   RoundSignificant(d, d.exp10 + 1 + decimals);

@@ -195,3 +195,42 @@ TEST(FormatIntegers, D2AndFormatInt) {
 
 }  // namespace
 }  // namespace lotus
+
+namespace lotus {
+namespace {
+
+// The quick path for fixed decimals must agree with the exact one everywhere, ties included.
+TEST(FormatFixedPaths, QuickAndExactAgreeOnManyValues) {
+  std::uint64_t x = 88172645463325252ull;
+  for (int i = 0; i < 200000; ++i) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    const int decimals = static_cast<int>(x % 7);
+    double v = static_cast<double>(x % 2000000) / 1000.0 - 1000.0;  // many ties at .0005 steps
+    if (i % 3 == 0) v = static_cast<double>(x >> 11) * 0x1.0p-53 * 5000.0;
+    const std::string fast = FormatFixed(v, decimals);
+    // The exact path: enough digits to see past the tie, then rounded by hand away from zero.
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals + 30, std::fabs(v));
+    std::string digits(buf);
+    const std::size_t point = digits.find('.');
+    std::string kept = digits.substr(0, point + (decimals > 0 ? 1 + decimals : 0));
+    const char next = digits[point + 1 + decimals];
+    std::string intDigits;
+    for (char c : kept) if (c != '.') intDigits.push_back(c);
+    if (next >= '5') {
+      int k = static_cast<int>(intDigits.size()) - 1;
+      while (k >= 0 && intDigits[k] == '9') intDigits[k--] = '0';
+      if (k < 0) intDigits.insert(intDigits.begin(), '1');
+      else ++intDigits[k];
+    }
+    std::string expected = intDigits.substr(0, intDigits.size() - decimals);
+    if (decimals > 0) expected += "." + intDigits.substr(intDigits.size() - decimals);
+    if (std::signbit(v) && expected.find_first_not_of("0.") != std::string::npos) expected = "-" + expected;
+    ASSERT_EQ(fast, expected) << v << " at " << decimals;
+  }
+}
+
+}  // namespace
+}  // namespace lotus

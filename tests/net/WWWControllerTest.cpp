@@ -90,7 +90,8 @@ TEST_F(WWWControllerTest, NoLogLineShowsTheQuery) {
   test::LogCapture log;
   controller->SendRequest(server.Url("/path/item?session=secret&key=abc"), Record());
   controller->SendRequest(server.Url("/status/404?session=secret&key=abc"), Record());
-  Frame();
+  // Callbacks follow the order the requests finished, which may hold the second back by a frame.
+  for (int i = 0; i < 3 && replies.size() < 2; ++i) Frame();
   ASSERT_EQ(replies.size(), 2u);
   EXPECT_TRUE(log.Contains(server.Url("/path/item")));
   EXPECT_TRUE(log.Contains(server.Url("/status/404")));
