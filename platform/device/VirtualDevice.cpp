@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "platform/core/Log.h"
 #include "platform/device/Accelerometer.h"
@@ -9,7 +11,9 @@
 #include "platform/device/Compass.h"
 #include "platform/device/Geo.h"
 #include "platform/device/Gyroscope.h"
+#include "platform/device/Microphone.h"
 #include "platform/engine/Engine.h"
+#include "platform/media/ImageCodec.h"
 
 namespace lotus {
 namespace {
@@ -73,6 +77,12 @@ VirtualDevice::VirtualDevice() : engine_(Engine::CurrentOrNull()) {
   compass_ = &engine_->Service<Compass>();
   gyroscope_ = &engine_->Service<Gyroscope>();
   accelerometer_ = &engine_->Service<Accelerometer>();
+  ar_ = &engine_->Service<ARService>();
+  webcams_ = &engine_->Service<WebCamDevices>();
+  microphone_ = &engine_->Service<Microphone>();
+  ar_->SetSupport(ARSupport::Tracking);
+  webcams_->SetDevices(*ParseWebCamList("back,front"));
+  microphone_->SetDevices({"Built-in Microphone"});
   lastStepTime_ = engine_->time();
   engine_->AddPhaseHandler(Phase::Input, [this] { Step(); });
 }
@@ -167,6 +177,8 @@ void VirtualDevice::Step() {
   Walk(dt);
   FeedLocation(now);
   FeedSensors(dt);
+  FeedAR();
+  FeedMicrophone(dt);
 }
 
 void VirtualDevice::Walk(double dt) {
@@ -227,6 +239,114 @@ void VirtualDevice::FeedSensors(double dt) {
   lastAttitude_ = attitude;
   hasLastAttitude_ = true;
   accelerometer_->SetAcceleration(GravityFromAttitude(attitude));
+}
+
+}  // namespace lotus
+
+namespace lotus {
+
+void VirtualDevice::SetARSupport(ARSupport support) {
+  if (ar_ != nullptr) ar_->SetSupport(support);
+}
+
+void VirtualDevice::ShowTrackedPicture(std::string name) {
+  if (name.empty()) {
+    HideTrackedPicture();
+    return;
+  }
+  pictureName_ = std::move(name);
+  picturePlaced_ = false;
+  if (ar_ != nullptr) ar_->SetTrackedPicture(std::nullopt);
+}
+
+void VirtualDevice::HideTrackedPicture() {
+  pictureName_.clear();
+  picturePlaced_ = false;
+  if (ar_ != nullptr) ar_->SetTrackedPicture(std::nullopt);
+}
+
+void VirtualDevice::SetCameras(std::vector<WebCamDevice> cameras) {
+  if (webcams_ != nullptr) webcams_->SetDevices(std::move(cameras));
+}
+
+void VirtualDevice::SetCameraPicture(std::shared_ptr<const Picture> picture) {
+  if (webcams_ != nullptr) webcams_->SetFrame(std::move(picture));
+}
+
+bool VirtualDevice::SetCameraPictureFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Warning(Cat("virtual device: camera picture \"", path, "\" cannot be opened; the cameras see what they saw"));
+    return false;
+  }
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto picture = DecodeImage(bytes, {}, path);
+  if (!picture) return false;  // DecodeImage has said why
+  SetCameraPicture(std::make_shared<const Picture>(std::move(*picture)));
+  return true;
+}
+
+void VirtualDevice::SetCameraRotation(int degrees) {
+  if (webcams_ != nullptr) webcams_->SetVideoRotationAngle(degrees);
+}
+
+void VirtualDevice::SetMicrophones(std::vector<std::string> names) {
+  if (microphone_ != nullptr) microphone_->SetDevices(std::move(names));
+}
+
+void VirtualDevice::SetMicrophoneLevel(float amplitude) {
+  if (!std::isfinite(amplitude) || amplitude < 0 || amplitude > 1) {
+    Log::Warning(Cat("virtual device: microphone level ", amplitude, " refused; it must lie in 0..1 and stays ", micLevel_));
+    return;
+  }
+  micLevel_ = amplitude;
+}
+
+ARPose VirtualDevice::arCameraPose() const {
+  const double metres = HaversineMetres(arOriginLatitude_, arOriginLongitude_, latitude_, longitude_);
+  const double bearing = BearingDegrees(arOriginLatitude_, arOriginLongitude_, latitude_, longitude_) * (kPi / 180.0);
+  const Vector3 fromOrigin{static_cast<float>(metres * std::sin(bearing)),
+                           static_cast<float>(altitude_ - arOriginAltitude_),
+                           static_cast<float>(metres * std::cos(bearing))};
+  const Quaternion intoSession = Quaternion::AngleAxis(-arOriginHeading_, Vector3::Up());
+  return {intoSession * fromOrigin, (intoSession * viewRotation()).Normalized()};
+}
+
+void VirtualDevice::FeedAR() {
+  ar_->Step();
+  if (ar_->sessionNumber() != arSession_) {
+    arSession_ = ar_->sessionNumber();
+    arOriginLatitude_ = latitude_;
+    arOriginLongitude_ = longitude_;
+    arOriginAltitude_ = altitude_;
+    arOriginHeading_ = heading_;
+    picturePlaced_ = false;
+  }
+  if (arSession_ == 0 || !ar_->sessionRunning()) return;
+  const ARPose camera = arCameraPose();
+  ar_->SetCameraPose(camera);
+  if (pictureName_.empty() || picturePlaced_ || ar_->state() != ARSessionState::SessionTracking) return;
+  const Vector3 ahead = camera.rotation * Vector3::Forward();
+  const Vector3 up = camera.rotation * Vector3::Up();
+  // The picture's face (its y axis) looks back at the camera, its top towards the top of the screen.
+  ar_->SetTrackedPicture(ARTrackedPicture{
+      pictureName_, {camera.position + ahead * kTrackedPictureDistanceMetres, Quaternion::LookRotation(up, -ahead)}});
+  picturePlaced_ = true;
+}
+
+void VirtualDevice::FeedMicrophone(double dt) {
+  const int frequency = microphone_->recordingFrequency();
+  if (frequency == 0) {
+    micDue_ = 0;
+    return;
+  }
+  micDue_ += dt * frequency;
+  const auto count = static_cast<std::size_t>(micDue_);
+  micDue_ -= static_cast<double>(count);
+  std::vector<float> samples(count);
+  const double step = 2.0 * 3.14159265358979323846 * kMicrophoneToneHz / frequency;
+  for (float& s : samples) s = static_cast<float>(micLevel_ * std::sin(step * static_cast<double>(micSample_++)));
+  microphone_->Feed(samples);
 }
 
 }  // namespace lotus

@@ -9,12 +9,22 @@
 //   visitor was moved by At, then once per second of scene time (on a fixed one-second grid, so frame
 //   times do not make it drift);
 //   the compass gets the heading, the gyroscope the attitude of the view (AttitudeFromCameraRotation)
-//   and the rotation since the last step, the accelerometer the gravity of that attitude.
+//   and the rotation since the last step, the accelerometer the gravity of that attitude;
+//   while an AR session runs, it gets the camera pose in its own frame (ARService.h): the origin and
+//   yaw 0 are where the visitor stood and faced when the session started, positions are metres
+//   (x to the right of that first facing, y up, z along it), and the compass plays no part;
+//   while the microphone records, it gets the samples of the time since the last step.
 // Noise (off by default) is drawn from the engine's seeded Random, so a run repeats for a seed.
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Quaternion.h"
+#include "platform/device/ARService.h"
 #include "platform/device/LocationService.h"
+#include "platform/device/WebCamDevices.h"
+#include "platform/media/Picture.h"
 
 namespace lotus {
 
@@ -22,6 +32,7 @@ class Engine;
 class Compass;
 class Gyroscope;
 class Accelerometer;
+class Microphone;
 
 // How the phone's location service behaves, as a scenario sets it. It takes effect at once: Off is the
 // visitor's switch (a started service stops, and a start leaves it stopped); the others switch location
@@ -42,6 +53,9 @@ class VirtualDevice {
   static constexpr double kClockEpochSeconds = 1704067200.0;
   // The accuracy a fix reports when noise does not make it worse.
   static constexpr float kFixAccuracyMetres = 5.0f;
+  // How far ahead of the camera a tracked picture comes into view.
+  static constexpr float kTrackedPictureDistanceMetres = 0.4f;
+  static constexpr float kMicrophoneToneHz = 440.0f;
 
   static VirtualDevice& Current();
 
@@ -82,6 +96,28 @@ class VirtualDevice {
   // The camera rotation of the view the visitor holds, in the engine's axes.
   Quaternion viewRotation() const;
 
+  // ---- the phone's AR framework, cameras and microphone. The virtual phone starts with AR that
+  // tracks, a back and a front camera that see nothing, and one silent microphone.
+  void SetARSupport(ARSupport support);
+  // The printed picture comes into view kTrackedPictureDistanceMetres ahead of the camera, facing it,
+  // at the first step the session tracks, and stays there in the session's frame until hidden; showing
+  // it again puts it ahead of the camera anew. An empty name hides it.
+  void ShowTrackedPicture(std::string name);
+  void HideTrackedPicture();
+  void SetCameras(std::vector<WebCamDevice> cameras);
+  // What every camera sees; null (or an empty picture) is nothing, and feeds give no frames.
+  void SetCameraPicture(std::shared_ptr<const Picture> picture);
+  // A PNG or JPEG file; false, with a log line and the picture unchanged, when it cannot be read.
+  bool SetCameraPictureFile(const std::string& path);
+  // As the phone reports it with each frame; passed on as it is.
+  void SetCameraRotation(int degrees);
+  void SetMicrophones(std::vector<std::string> names);
+  // A sine tone of that peak amplitude, 0 (silence) to 1; other values are refused with a log line.
+  void SetMicrophoneLevel(float amplitude);
+  float microphoneLevel() const { return micLevel_; }
+  // The AR camera pose of the visitor now, in the frame of the current AR session.
+  ARPose arCameraPose() const;
+
   // One input step; the engine calls it at Phase::Input.
   void Step();
 
@@ -90,12 +126,17 @@ class VirtualDevice {
   void FeedLocation(double now);
   LocationInfo MakeFix(double now);
   void FeedSensors(double dt);
+  void FeedAR();
+  void FeedMicrophone(double dt);
 
   Engine* engine_ = nullptr;
   LocationService* locationService_ = nullptr;
   Compass* compass_ = nullptr;
   Gyroscope* gyroscope_ = nullptr;
   Accelerometer* accelerometer_ = nullptr;
+  ARService* ar_ = nullptr;
+  WebCamDevices* webcams_ = nullptr;
+  Microphone* microphone_ = nullptr;
 
   double latitude_ = 0;
   double longitude_ = 0;
@@ -120,6 +161,18 @@ class VirtualDevice {
   double nextFixAt_ = 0;
   bool hasLastAttitude_ = false;
   Quaternion lastAttitude_;
+
+  std::uint64_t arSession_ = 0;
+  double arOriginLatitude_ = 0;
+  double arOriginLongitude_ = 0;
+  double arOriginAltitude_ = 0;
+  float arOriginHeading_ = 0;
+  std::string pictureName_;
+  bool picturePlaced_ = false;
+
+  float micLevel_ = 0;
+  double micDue_ = 0;  // samples owed to the recording, with the fraction carried to the next step
+  std::uint64_t micSample_ = 0;
 };
 
 }  // namespace lotus

@@ -8,9 +8,21 @@
 
 namespace lotus {
 
+namespace {
+// Every camera that woke in this engine, in waking order, so finding the main camera does not walk
+// every component of the scene (labels and panels ask for it all the time).
+struct CameraList {
+  std::vector<Ref<Camera>> cameras;
+};
+}  // namespace
+
 Camera* Camera::main() {
-  for (Camera* c : Engine::Current().FindObjectsOfType<Camera>())
-    if (c->enabled() && c->gameObject().tag() == "MainCamera") return c;
+  auto& list = Engine::Current().Service<CameraList>().cameras;
+  std::erase_if(list, [](const Ref<Camera>& c) { return !c; });
+  for (const Ref<Camera>& ref : list) {
+    Camera* c = ref.Get();
+    if (c->isActiveAndEnabled() && c->gameObject().tag() == "MainCamera") return c;
+  }
   return nullptr;
 }
 
@@ -79,6 +91,7 @@ void Camera::Awake() {
   // The service binds to the current engine when it is made; make sure that is this camera's.
   EngineScope scope(engine());
   engine().Service<RenderService>();
+  engine().Service<CameraList>().cameras.emplace_back(this);
 }
 
 void Camera::Render() {

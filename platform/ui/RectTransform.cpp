@@ -157,11 +157,16 @@ void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
 RectTransform* RectTransform::parentRect() const {
   SceneObject* parent = gameObject().parent();
   if (parent == nullptr) return nullptr;
-  if (parentObject_.Get() == parent)
-    if (RectTransform* cached = parentRect_.Get()) return cached;
+  // A parent without a rect (a label's root under its world-space canvas) is remembered too, so the
+  // per-frame layout pass does not search its components again and again.
+  if (parentObject_.Get() == parent) {
+    RectTransform* cached = parentRect_.Get();
+    if (cached != nullptr || !parentHadRect_) return cached;
+  }
   RectTransform* found = parent->GetComponent<RectTransform>();
   parentObject_ = Ref<SceneObject>(parent);
   parentRect_ = Ref<RectTransform>(found);
+  parentHadRect_ = found != nullptr;
   return found;
 }
 

@@ -92,6 +92,7 @@ class RectTransform : public Behaviour<RectTransform> {
   mutable Rect rect_;
   mutable Ref<SceneObject> parentObject_;
   mutable Ref<RectTransform> parentRect_;
+  mutable bool parentHadRect_ = false;
   mutable Ref<Canvas> ownCanvas_;
 };
 

@@ -1,0 +1,148 @@
+#include "ar/TextureCapture.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+#include "ar/PhotoOrientationSource.h"
+#include "ar/Texture2DRotate.h"
+#include "ar/TextureAddWaterMark.h"
+#include "bridge/APIBridge.h"
+#include "bridge/HostEvents.h"
+#include "platform/core/Log.h"
+#include "platform/device/Application.h"
+#include "platform/media/ImageCodec.h"
+#include "platform/media/PngWriter.h"
+
+namespace lotus {
+namespace {
+
+constexpr int kPortraitUpsideDown = 2;
+constexpr int kLandscapeLeft = 3;
+constexpr int kLandscapeRight = 4;
+
+}  // namespace
+
+void TextureCapture::RequestScreenshot(PhotoPreviewTarget* rawImage, std::optional<Picture> watermark,
+                                       bool sendCallBack) {
+  Picture rendered = RenderMainCameraForPhoto();
+  if (rendered.empty()) return;
+  TakePhoto(std::move(rendered), rawImage, std::move(watermark), sendCallBack);
+}
+
+void TextureCapture::RequestScreenshotForHost(int watermarkStyle) {
+  RequestScreenshot(nullptr, LoadWatermark(watermarkStyle), true);
+}
+
+void TextureCapture::TakePhoto(Picture rendered, PhotoPreviewTarget* rawImage, std::optional<Picture> watermark,
+                               bool sendCallBack) {
+  if (rendered.empty()) {
+    Log::Warning("TextureCapture: the rendered photo has no pixels; no photo taken");
+    return;
+  }
+  StartSequence(RequestScreenshot_standard(std::move(rendered), rawImage, std::move(watermark), sendCallBack));
+}
+
+Picture TextureCapture::RenderMainCameraForPhoto() {
+  Log::Warning("TextureCapture: rendering is not available until the renderer is connected; no photo taken");
+  return {};
+}
+
+Sequence TextureCapture::RequestScreenshot_standard(Picture photo, PhotoPreviewTarget* rawImage,
+                                                    std::optional<Picture> watermark, bool sendCallBack) {
+  CorrectPhotoRotation(photo);
+  // After the turn, so that the mark lands in the corner of the upright photo.
+  if (watermark) TextureAddWaterMark::AddWatermark(*watermark, photo);
+  auto shown = std::make_shared<const Picture>(std::move(photo));
+  if (rawImage != nullptr) {
+    const float width = rawImage->previewSize().x;
+    rawImage->ShowPhoto(shown, {width, width * static_cast<float>(shown->height) / static_cast<float>(shown->width)});
+  }
+  std::string error;
+  if (!WritePngFile(HostPayload::ScreenshotPath(), *shown, PngChannels::Rgb, &error)) {
+    Log::Error(Cat("TextureCapture: the photo could not be saved to ", HostPayload::ScreenshotPath(), ": ", error));
+    co_return;
+  }
+  co_await AnnounceWhenFree(sendCallBack);
+}
+
+Sequence TextureCapture::AnnounceWhenFree(bool sendCallBack) {
+  const std::string path = HostPayload::ScreenshotPath();
+  while (true) {
+    bool locked = false;
+    try {
+      locked = IsFileLocked(path);
+    } catch (const std::system_error& e) {
+      Log::Error(Cat("TextureCapture: the photo file cannot be checked (", e.what(), "); it is not announced"));
+      co_return;
+    }
+    if (!locked) break;
+    co_await end_of_frame();
+  }
+  if (sendCallBack) HostEvents::Send(HostEvent::OnScreenshotReady, path);
+}
+
+void TextureCapture::CorrectPhotoRotation(Picture& screenShot) {
+  const auto* source = Engine::Current().FindObjectOfType<PhotoOrientationSource>();
+  if (source == nullptr) return;
+  switch (source->photoOrientation()) {
+    case kPortraitUpsideDown: Texture2DRotate::Rotate(screenShot, Texture2DRotate::Rotation::HalfCircle); break;
+    case kLandscapeLeft: Texture2DRotate::Rotate(screenShot, Texture2DRotate::Rotation::Left); break;
+    case kLandscapeRight: Texture2DRotate::Rotate(screenShot, Texture2DRotate::Rotation::Right); break;
+    default: break;
+  }
+}
+
+bool TextureCapture::IsFileLocked(const std::string& file) {
+  // Open-existing: without O_CREAT a missing file is an error, not a new empty file.
+  const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == EBUSY || err == ETXTBSY) return true;
+    throw std::system_error(err, std::generic_category(), "cannot open \"" + file + "\"");
+  }
+  const int locked = ::flock(fd, LOCK_EX | LOCK_NB);
+  const int err = errno;
+  ::close(fd);  // releases the lock taken here, if any
+  if (locked == 0) return false;
+  if (err == EWOULDBLOCK) return true;
+  throw std::system_error(err, std::generic_category(), "cannot lock \"" + file + "\"");
+}
+
+Picture TextureCapture::CopyCaptureArea(const Picture& frame) {
+  const int w = frame.width - 2 * kCaptureBandX;
+  const int h = frame.height - 2 * kCaptureBandY;
+  if (w <= 0 || h <= 0) {
+    Log::Warning(Cat("TextureCapture: a ", frame.width, " x ", frame.height, " frame has no middle to copy beside bands of ",
+                     kCaptureBandX, " and ", kCaptureBandY, " pixels"));
+    return {};
+  }
+  Picture area(w, h);
+  for (int y = 0; y < h; ++y) {
+    const Color32* row = &frame.at(kCaptureBandX, y + kCaptureBandY);
+    std::copy(row, row + w, &area.at(0, y));
+  }
+  return area;
+}
+
+std::optional<Picture> TextureCapture::LoadWatermark(int watermarkStyle) {
+  const auto resource = APIBridge::GetPhotoWatermarkPath(watermarkStyle);
+  if (!resource) return std::nullopt;
+  const std::string path = Application::Current().AssetPath(*resource + ".png");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Warning(Cat("TextureCapture: watermark ", path, " cannot be opened; the photo is taken without it"));
+    return std::nullopt;
+  }
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return DecodeImage(bytes, {}, path);
+}
+
+}  // namespace lotus

@@ -1,0 +1,64 @@
+#pragma once
+// The module's photos: the main camera's view turned upright for the way the gesture panel is held,
+// with an optional watermark in its bottom-left corner, shown in a preview if asked, saved as one PNG
+// in the persistent data folder ("Screenshot.png", replaced by every photo) and, when asked, announced
+// to the host once the file can be opened exclusively. It also holds the copy of the middle of each
+// rendered frame that the colour detector reads.
+//
+// Rendering the main camera is the renderer's part: RenderMainCameraForPhoto is where it plugs in.
+// Until it does, a request logs that and takes no photo; everything after the render (TakePhoto) works.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ar/PhotoPreviewTarget.h"
+#include "bridge/HostCommandTargets.h"
+#include "platform/engine/Engine.h"
+#include "platform/media/Picture.h"
+
+namespace lotus {
+
+class TextureCapture : public Behaviour<TextureCapture>, public HostScreenshotTarget {
+ public:
+  // The frame copy leaves out a band this wide at the left and right, and this high at the bottom and top.
+  static constexpr int kCaptureBandX = 150;
+  static constexpr int kCaptureBandY = 200;
+
+  // While set, every rendered frame's middle replaces capturedImage. A reader keeps the picture it
+  // took for as long as it needs it; a new frame never changes it.
+  bool isCaptureEachFrame = false;
+  std::shared_ptr<const Picture> capturedImage;
+
+  // The screenshot sequence. Everything up to the first check of the file, and the announcement when
+  // the file is free at once, happens before this returns; `rawImage` is used only then.
+  void RequestScreenshot(PhotoPreviewTarget* rawImage, std::optional<Picture> watermark, bool sendCallBack);
+  // The bridge's request: the watermark of that style (1 or 2; any other means none), no preview, and
+  // the announcement.
+  void RequestScreenshotForHost(int watermarkStyle) override;
+  // The screenshot sequence from a photo already rendered at the screen's size.
+  void TakePhoto(Picture rendered, PhotoPreviewTarget* rawImage, std::optional<Picture> watermark, bool sendCallBack);
+  // The sequence's last part: one check per end of frame until the photo file can be opened
+  // exclusively, then "OnScreenshotReady" with its path if asked. A check that fails for any reason
+  // but a lock ends it with a log line and no event.
+  Sequence AnnounceWhenFree(bool sendCallBack);
+
+  // Turns a photo upright by the scene's PhotoOrientationSource: upside-down a half turn, landscape
+  // left a quarter counter-clockwise, landscape right a quarter clockwise. Without one, or in any
+  // other orientation, the photo stays as rendered.
+  static void CorrectPhotoRotation(Picture& screenShot);
+  // Whether another holder keeps `file` from being opened for exclusive read and write. A file that
+  // does not exist, or cannot be opened for a reason other than being in use, throws std::system_error.
+  static bool IsFileLocked(const std::string& file);
+  // The middle of a rendered frame, without the bands: (W - 300) x (H - 400) from (150, 200). A frame
+  // too small to have a middle gives an empty picture and a log line.
+  static Picture CopyCaptureArea(const Picture& frame);
+  // The watermark resource of that style, or none (logged) when the style has none or it cannot be read.
+  static std::optional<Picture> LoadWatermark(int watermarkStyle);
+
+ private:
+  Picture RenderMainCameraForPhoto();
+  Sequence RequestScreenshot_standard(Picture photo, PhotoPreviewTarget* rawImage, std::optional<Picture> watermark,
+                                      bool sendCallBack);
+};
+
+}  // namespace lotus

@@ -1,0 +1,27 @@
+#include "platform/device/MicrophoneClip.h"
+
+namespace lotus {
+
+bool MicrophoneClip::GetData(std::span<float> data, int offsetSamples) const {
+  const long long n = static_cast<long long>(samples_.size());
+  if (n == 0) return false;
+  long long at = offsetSamples % n;
+  if (at < 0) at += n;
+  for (float& out : data) {
+    out = samples_[static_cast<std::size_t>(at)];
+    if (++at == n) at = 0;
+  }
+  return true;
+}
+
+void MicrophoneClip::Write(std::span<const float> samples, int position) {
+  const std::size_t n = samples_.size();
+  if (n == 0) return;
+  std::size_t at = static_cast<std::size_t>(position) % n;
+  for (float s : samples) {
+    samples_[at] = s;
+    if (++at == n) at = 0;
+  }
+}
+
+}  // namespace lotus
