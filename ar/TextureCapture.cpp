@@ -1,5 +1,9 @@
 #include "ar/TextureCapture.h"
 
+#include "platform/device/Device.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderService.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -51,8 +55,35 @@ void TextureCapture::TakePhoto(Picture rendered, PhotoPreviewTarget* rawImage, s
 }
 
 Picture TextureCapture::RenderMainCameraForPhoto() {
-  Log::Warning("TextureCapture: rendering is not available until the renderer is connected; no photo taken");
-  return {};
+  Camera* camera = Camera::main();
+  if (camera == nullptr) {
+    Log::Warning("TextureCapture: the scene has no main camera; no photo taken");
+    return {};
+  }
+  // Only what the main camera renders is in the photo: an off-screen target of the screen's size,
+  // the camera pointed at it for one render and back.
+  const Device& device = Device::Current();
+  auto target = std::make_shared<RenderTarget>(device.screenWidth(), device.screenHeight());
+  const std::shared_ptr<RenderTarget> previous = camera->targetTexture;
+  camera->targetTexture = target;
+  camera->Render();
+  camera->targetTexture = previous;
+  Picture photo = std::move(target->color);
+  for (Color32& p : photo.pixels) p.a = 255;  // the photo is RGB
+  return photo;
+}
+
+void TextureCapture::Update() {
+  // The copy needs this frame's pixels: ask the renderer for the screen before it runs.
+  if (isCaptureEachFrame) engine().Service<RenderService>().RequestScreenFrame();
+}
+
+void TextureCapture::OnPostRender() {
+  if (!isCaptureEachFrame) return;
+  RenderService& render = engine().Service<RenderService>();
+  if (render.screenFrame() != Time::frameCount()) return;
+  Picture area = CopyCaptureArea(render.Screen().color);
+  if (!area.empty()) capturedImage = std::make_shared<const Picture>(std::move(area));
 }
 
 Sequence TextureCapture::RequestScreenshot_standard(Picture photo, PhotoPreviewTarget* rawImage,

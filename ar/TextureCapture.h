@@ -35,6 +35,8 @@ class TextureCapture : public Behaviour<TextureCapture>, public HostScreenshotTa
   // The bridge's request: the watermark of that style (1 or 2; any other means none), no preview, and
   // the announcement.
   void RequestScreenshotForHost(int watermarkStyle) override;
+  void Update() override;
+  void OnPostRender() override;
   // The screenshot sequence from a photo already rendered at the screen's size.
   void TakePhoto(Picture rendered, PhotoPreviewTarget* rawImage, std::optional<Picture> watermark, bool sendCallBack);
   // The sequence's last part: one check per end of frame until the photo file can be opened

@@ -105,6 +105,8 @@ TEST(CustomImageTracker, PassesBeforeTheFirstCaptureAreSkippedQuietly) {
 
 TEST(CustomImageTracker, TheObjectIsPlacedOncePerAppearanceOfThePicture) {
   TrackerScene scene;
+  scene.engine.RunPendingStarts();  // the set-up switches the frame copy on; these tests feed the detector directly
+  scene.capture->isCaptureEachFrame = false;
   scene.capture->capturedImage = Capture(true);
   RunSeconds(scene.engine, 0.6);
   ASSERT_TRUE(scene.tracker->mDetected);
@@ -121,12 +123,16 @@ TEST(CustomImageTracker, TheObjectIsPlacedOncePerAppearanceOfThePicture) {
   EXPECT_TRUE(Near(placed->transform().position(), {0, 0, 0.7f}, 1e-5f));
 
   // Out of view: only the flag changes.
+  scene.engine.RunPendingStarts();  // the set-up switches the frame copy on; these tests feed the detector directly
+  scene.capture->isCaptureEachFrame = false;
   scene.capture->capturedImage = Capture(false);
   RunSeconds(scene.engine, 0.6);
   EXPECT_FALSE(scene.tracker->mDetected);
   EXPECT_TRUE(Near(placed->transform().position(), {0, 0, 0.7f}, 1e-5f));
 
   // Back in view: the same object jumps to the new centre point.
+  scene.engine.RunPendingStarts();  // the set-up switches the frame copy on; these tests feed the detector directly
+  scene.capture->isCaptureEachFrame = false;
   scene.capture->capturedImage = Capture(true);
   RunSeconds(scene.engine, 0.6);
   EXPECT_TRUE(scene.tracker->mDetected);
@@ -139,6 +145,8 @@ TEST(CustomImageTracker, TheObjectIsPlacedOncePerAppearanceOfThePicture) {
 // The frame in which a tracker that saw the picture from the start first reports it.
 std::uint64_t DetectionFrame(std::size_t samples) {
   TrackerScene scene;
+  scene.engine.RunPendingStarts();  // the set-up switches the frame copy on; these tests feed the detector directly
+  scene.capture->isCaptureEachFrame = false;
   scene.capture->capturedImage = Capture(true, samples);
   while (!scene.tracker->mDetected && scene.engine.frameCount() < 100) scene.engine.Frame(test::kFrameSeconds);
   return scene.engine.frameCount();
@@ -156,6 +164,8 @@ TEST(CustomImageTracker, AReferenceWithoutPixelsKeepsTheDetectorOff) {
   test::LogCapture log;
   TrackerScene scene;
   scene.tracker->referenceImage = std::make_shared<const Picture>();
+  scene.engine.RunPendingStarts();  // the set-up switches the frame copy on; these tests feed the detector directly
+  scene.capture->isCaptureEachFrame = false;
   scene.capture->capturedImage = Capture(true);
   RunSeconds(scene.engine, 1);
   EXPECT_TRUE(log.Contains("the reference picture has no pixels; the detector does not start"));

@@ -12,6 +12,7 @@
 #include "ar/ArTestSupport.h"
 #include "ar/PhotoOrientationSource.h"
 #include "ar/TextureCapture.h"
+#include "platform/render/Camera.h"
 #include "bridge/HostEvents.h"
 #include "media/PictureTesting.h"
 #include "platform/device/Application.h"
@@ -202,13 +203,25 @@ TEST_F(PhotoTest, AFileThatCannotBeCheckedEndsThePhotoWithALogLine) {
   EXPECT_TRUE(log.Contains("the photo file cannot be checked"));
 }
 
-TEST_F(PhotoTest, UntilTheRendererIsConnectedARequestTakesNoPhoto) {
-  test::LogCapture log;
-  Command("RequestScreenshot", "1");
+TEST_F(PhotoTest, TheHostsRequestRendersTheMainCameraAndAnnouncesTheFile) {
+  Run([&] {
+    SceneObject& cam = capture->gameObject();
+    cam.SetTag("MainCamera");
+    auto* camera = cam.AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color{0.2f, 0.4f, 0.8f, 1};
+  });
+  NameHost();
+  Command("RequestScreenshot", "0");
   Frames(2);
-  EXPECT_TRUE(log.Contains("rendering is not available until the renderer is connected"));
-  EXPECT_FALSE(fs::exists(PhotoPath()));
-  EXPECT_TRUE(received.empty());
+  EXPECT_EQ(received, std::vector<std::string>{ReadyMessage()});
+  const auto saved = ReadPng(PhotoPath());
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->width, 1080);
+  EXPECT_EQ(saved->height, 1920);
+  const Color32 mid = saved->at(540, 960);
+  EXPECT_NEAR(mid.b, 204, 2) << "the camera's background fills the photo";
+  EXPECT_NEAR(mid.r, 51, 2);
 }
 
 TEST_F(PhotoTest, TheWatermarkOfAStyleIsReadFromTheAssets) {
