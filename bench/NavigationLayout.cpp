@@ -11,6 +11,7 @@
 #include "module/Module.h"
 #include "navigation/LabelStacking.h"
 #include "navigation/NavigationSettings.h"
+#include "navigation/POIData.h"
 #include "navigation/WorldManager.h"
 #include "platform/device/VirtualDevice.h"
 #include "platform/net/HttpClient.h"
@@ -154,6 +155,34 @@ void BM_FrameWithAnimatingLabels(benchmark::State& state) {
   Log::SetEnabled(true);
 }
 BENCHMARK(BM_FrameWithAnimatingLabels)->Unit(benchmark::kMicrosecond);
+
+// From a POI list of 1,000 records to "OnSceneLoaded": reading the list, then the rebuild of every label
+// around the origin (what the POI world does once the list has arrived).
+void BM_ReadPOIList1000(benchmark::State& state) {
+  Json pois = Json::array();
+  for (int i = 0; i < 1000; ++i)
+    pois.push_back({{"scenicId", i}, {"name", "地點" + std::to_string(i)}, {"description", "一段介紹文字"},
+                    {"openingTime", "[{\"time\":[{\"startTime\":\"9:00\",\"endTime\":\"17:00\"}]}]"},
+                    {"lat", 22.3 + i * 1e-6}, {"lng", "114.0"}, {"detailCoverImage", ""}, {"isSupportArGuide", 1},
+                    {"categoryId", 1 + i % 3}, {"systemTime", "2026-12-22 10:15:00"}});
+  const std::string body = Json{{"result", pois}}.dump();
+  for (auto _ : state) benchmark::DoNotOptimize(ParsePOIList(body));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body.size()));
+}
+BENCHMARK(BM_ReadPOIList1000)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildLabels1000(benchmark::State& state) {
+  Log::SetEnabled(false);
+  Scene scene(1000);
+  for (auto _ : state) {
+    scene.module().Run([] { WorldManager::Find()->ReloadWorld(); });
+    state.PauseTiming();
+    scene.module().Frame(1.0 / 30);  // the old labels are freed at the end of a frame
+    state.ResumeTiming();
+  }
+  Log::SetEnabled(true);
+}
+BENCHMARK(BM_BuildLabels1000)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 }  // namespace
 }  // namespace lotus

@@ -56,5 +56,6 @@ void AddDeviceDirectives(DirectiveTable& table);
 void AddOutputDirectives(DirectiveTable& table);
 void AddLocationDirectives(DirectiveTable& table);
 void AddNavigationDirectives(DirectiveTable& table);
+void AddControlDirectives(DirectiveTable& table);
 
 }  // namespace lotus::host

@@ -40,6 +40,7 @@ const DirectiveTable& StandardDirectives() {
     AddDeviceDirectives(t);
     AddLocationDirectives(t);
     AddNavigationDirectives(t);
+    AddControlDirectives(t);
     AddOutputDirectives(t);
     return t;
   }();
