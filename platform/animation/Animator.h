@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/animation/AnimatorController.h"
-#include "platform/animation/LogOnce.h"
+#include "platform/core/WarnOnce.h"
 #include "platform/animation/ResetOnCopy.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -89,7 +89,7 @@ class Animator : public Behaviour<Animator> {
   static void Fire(const Ref<Animator>& self, const EventList& events);
 
   mutable ResetOnCopy<Playback> playback_;
-  mutable ResetOnCopy<LogOnce> warnings_;
+  mutable ResetOnCopy<WarnOnce> warnings_;
   ResetOnCopy<std::vector<Binding>> bindings_;
 };
 

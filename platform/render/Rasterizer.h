@@ -17,7 +17,7 @@
 #include "platform/render/Projection.h"
 #include "platform/render/Rect.h"
 #include "platform/render/RenderTarget.h"
-#include "platform/render/WarnOnce.h"
+#include "platform/core/WarnOnce.h"
 
 namespace lotus {
 

@@ -26,7 +26,7 @@
 #include "platform/render/Rasterizer.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/ScenePainter.h"
-#include "platform/render/WarnOnce.h"
+#include "platform/core/WarnOnce.h"
 
 namespace lotus {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/engine/Ref.h"
-#include "platform/render/WarnOnce.h"
+#include "platform/core/WarnOnce.h"
 
 namespace lotus {
 

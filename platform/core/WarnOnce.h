@@ -1,6 +1,7 @@
 #pragma once
 // A warning written the first time its key comes up and never again, so a mistake repeated every frame
-// (a broken mesh, a camera that cannot render) costs one log line, not one per frame.
+// (a broken mesh, a camera that cannot render, an unknown animator parameter) costs one log line, not
+// one per frame.
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -17,6 +18,7 @@ class WarnOnce {
     Log::Warning(line);
     return true;
   }
+  bool Warn(std::string_view key, std::string_view line) { return (*this)(key, line); }
 
  private:
   std::unordered_set<std::string> seen_;
