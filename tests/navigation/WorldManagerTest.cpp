@@ -41,13 +41,19 @@ Json TestSite() {
 
 class WorldManagerTest : public test::ModuleFixture {
  protected:
+  // A fault of the site service for the whole test (none by default).
+  virtual site::Faults SiteFaults() const { return {}; }
+  virtual bool ExpectLoaded() const { return true; }
+
   void SetUp() override {
     sitePath_ = dataDir_ / "site.json";
     std::ofstream(sitePath_) << TestSite().dump();
     std::string error;
     auto site = site::SiteService::LoadSite(sitePath_.string(), &error);
     ASSERT_TRUE(site) << error;
-    service_ = std::make_unique<site::SiteService>(std::move(*site), site::SiteOptions{});
+    site::SiteOptions options;
+    options.faults = SiteFaults();
+    service_ = std::make_unique<site::SiteService>(std::move(*site), options);
     ASSERT_GT(service_->Start(), 0);
     Run([&] {
       NavigationSettings::Current().LoadSiteFile(sitePath_.string());
@@ -56,6 +62,7 @@ class WorldManagerTest : public test::ModuleFixture {
     NameHost();
     Command("SetAPIDomain", service_->baseAddress());
     Command("OpenARNaviScene");
+    if (!ExpectLoaded()) return;
     ASSERT_TRUE(FramesUntil([&] { return Loaded() > 0; }, 600)) << "no OnSceneLoaded";
     Seconds(3);
   }
@@ -160,6 +167,31 @@ TEST_F(WorldManagerTest, ReloadRebuildsAroundTheNewPositionWithoutWaitingForTheL
   EXPECT_NEAR(Label("北0")->transform().localPosition().z, 10, 0.05) << "20 m north of the old origin, 10 of the new";
   EXPECT_EQ(Loaded(), 2);
 }
+
+// A POI list that fails in any way leaves the scene waiting on its no-permission panel: nothing is
+// retried, nothing half-built, and no "OnSceneLoaded".
+class WorldManagerFaultTest : public WorldManagerTest, public ::testing::WithParamInterface<site::Faults> {
+ protected:
+  site::Faults SiteFaults() const override { return GetParam(); }
+  bool ExpectLoaded() const override { return false; }
+};
+
+TEST_P(WorldManagerFaultTest, AFailedListKeepsTheSceneWaiting) {
+  Seconds(6);
+  WorldManager* world = World();
+  ASSERT_NE(world, nullptr);
+  EXPECT_EQ(Loaded(), 0);
+  EXPECT_FALSE(world->mIsLoadedPOI);
+  EXPECT_FALSE(world->IsInit());
+  EXPECT_TRUE(world->mARBrowsers.empty());
+  EXPECT_TRUE(world->noPermissionPanel->activeSelf());
+}
+
+site::Faults Status(int s) { site::Faults f; f.status = s; return f; }
+site::Faults Truncated() { site::Faults f; f.truncate = true; return f; }
+site::Faults Malformed() { site::Faults f; f.malformed = true; return f; }
+INSTANTIATE_TEST_SUITE_P(Faults, WorldManagerFaultTest,
+                         ::testing::Values(Status(404), Status(500), Status(200), Truncated(), Malformed()));
 
 }  // namespace
 }  // namespace lotus
