@@ -2,25 +2,39 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace lotus {
 
-float StickThreshold(int level) {
+namespace {
+float ComputeThreshold(int level) {
   float t = 17.0f - 7.0f * static_cast<float>(level) / 3.0f;
   return std::clamp(t, 10.0f, 17.0f);
 }
+// The rows a label can be compared at, worked out once with the same float arithmetic.
+const float kThresholds[] = {ComputeThreshold(0), ComputeThreshold(1), ComputeThreshold(2),
+                             ComputeThreshold(3), ComputeThreshold(4), ComputeThreshold(5)};
 
-bool IsStickTogether(float a1, float a2, int level) {
+inline bool Collides(float a1, float a2, float threshold) {
   float d = std::fabs(a1 - a2);
   if (d > 180.0f) d = 360.0f - d;
-  return d < StickThreshold(level);
+  return d < threshold;
 }
+}  // namespace
+
+float StickThreshold(int level) {
+  if (level >= 0 && level < static_cast<int>(std::size(kThresholds))) return kThresholds[level];
+  return ComputeThreshold(level);
+}
+
+bool IsStickTogether(float a1, float a2, int level) { return Collides(a1, a2, StickThreshold(level)); }
 
 int LabelStacking::FindLevel(float angle) const {
   for (int L = 0; L < kCondensedMemberLevel; ++L) {
+    const float threshold = kThresholds[L];
     bool collides = false;
     for (const Entry& e : rows_[L])
-      if (IsStickTogether(e.angle, angle, L)) {
+      if (Collides(e.angle, angle, threshold)) {
         collides = true;
         break;
       }
@@ -48,7 +62,7 @@ void LabelStacking::Stack(const std::vector<float>& angles) {
     } else if (L == kCondensedMemberLevel) {
       // It reached row 5, so some row-4 label collided with it; the first such heads its group.
       for (const Entry& head : rows_[kCondensedHeadLevel])
-        if (IsStickTogether(head.angle, angles[i], kCondensedHeadLevel)) {
+        if (Collides(head.angle, angles[i], kThresholds[kCondensedHeadLevel])) {
           group_[i] = head.index;
           groups_[groupOfHead[head.index]].push_back(i);
           break;

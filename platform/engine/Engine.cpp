@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <typeinfo>
 #include <unordered_map>
@@ -221,11 +222,20 @@ void Engine::PropagateActive(SceneObject& object, bool parentActive) {
   if (now == object.activeInHierarchy_) return;
   object.activeInHierarchy_ = now;
   if (building_ == 0 && !tearingDown_) {
-    // Snapshot: a hook may add components to this object.
-    std::vector<Ref<Component>> components;
-    for (auto& c : object.components_) components.emplace_back(c.get());
-    for (auto& ref : components) {
-      Component* c = ref.Get();
+    // Snapshot by handle: a hook may add or destroy components of this object. Most objects have a
+    // few components, so the snapshot lives on the stack; lists and labels toggle many objects a cycle.
+    constexpr std::size_t kInline = 16;
+    std::array<Ref<Component>, kInline> inlineRefs;
+    std::vector<Ref<Component>> heapRefs;
+    const std::size_t count = object.components_.size();
+    Ref<Component>* refs = inlineRefs.data();
+    if (count > kInline) {
+      heapRefs.resize(count);
+      refs = heapRefs.data();
+    }
+    for (std::size_t i = 0; i < count; ++i) refs[i] = Ref<Component>(object.components_[i].get());
+    for (std::size_t i = 0; i < count; ++i) {
+      Component* c = refs[i].Get();
       if (c == nullptr || c->IsDestroying()) continue;
       if (now) {
         if (!c->awoken_) Awaken(*c);
@@ -238,8 +248,8 @@ void Engine::PropagateActive(SceneObject& object, bool parentActive) {
   } else if (!now) {
     for (auto& c : object.components_) StopAllSequences(*c);
   }
-  std::vector<SceneObject*> children = object.children_;
-  for (SceneObject* child : children) PropagateActive(*child, now);
+  // Children by index: a hook that reparents or adds children cannot invalidate the walk.
+  for (std::size_t i = 0; i < object.children_.size(); ++i) PropagateActive(*object.children_[i], now);
 }
 
 void Engine::OnParentChanged(SceneObject& object) {
@@ -676,6 +686,7 @@ void Engine::StopSequence(Component& owner, SequenceId id) {
 }
 
 void Engine::StopAllSequences(Component& owner) {
+  if (sequences_.empty()) return;
   for (auto& r : sequences_)
     if (r->owner.Get() == &owner) r->cancelled = true;
 }
