@@ -10,6 +10,15 @@ void RegisterScenes(Engine& engine) {
   const std::map<std::string, Engine::SceneBuilder> builders = {
       {"EmptyScene", BuildEmptyScene},
       {"ARNaviScene", BuildARNaviScene},
+      {"MainScene", BuildMainScene},
+      {"PhotoScene", BuildPhotoScene},
+      {"ARTourScene", BuildARTourScene},
+      {"CatchScene", BuildCatchScene},
+      {"BalloonScene", BuildBalloonScene},
+      {"RunnerScene", BuildRunnerScene},
+      {"PartScene", BuildPartScene},
+      {"PourWaterScene", BuildPourWaterScene},
+      {"CoupletScene", BuildCoupletScene},
   };
   // Every scene name the bridge can open exists; one whose content has not been built yet loads empty.
   for (const std::string& name : APIBridge::SceneNames()) {

@@ -9,5 +9,14 @@ void RegisterScenes(Engine& engine);
 // Builders, one file each.
 void BuildEmptyScene(Engine& engine);
 void BuildARNaviScene(Engine& engine);
+void BuildMainScene(Engine& engine);
+void BuildPhotoScene(Engine& engine);
+void BuildARTourScene(Engine& engine);
+void BuildCatchScene(Engine& engine);
+void BuildBalloonScene(Engine& engine);
+void BuildRunnerScene(Engine& engine);
+void BuildPartScene(Engine& engine);
+void BuildPourWaterScene(Engine& engine);
+void BuildCoupletScene(Engine& engine);
 
 }  // namespace lotus

@@ -2,7 +2,9 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderService.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasPainter.h"
 #include "platform/ui/RectTransform.h"
 
 namespace lotus {
@@ -20,7 +22,12 @@ void CanvasRegistry::Append(std::vector<Ref<T>>& list, T& item) {
   list.emplace_back(&item);
 }
 
-void CanvasRegistry::Add(Canvas& canvas) { Append(canvases_, canvas); }
+void CanvasRegistry::Add(Canvas& canvas) {
+  Append(canvases_, canvas);
+  if (painter_ != nullptr) return;
+  painter_ = std::make_shared<CanvasPainter>(canvas.engine());
+  canvas.engine().Service<RenderService>().AddPainter(painter_);
+}
 void CanvasRegistry::Add(RectTransform& rect) { Append(rects_, rect); }
 
 std::vector<Canvas*> CanvasRegistry::LiveRootCanvases() {

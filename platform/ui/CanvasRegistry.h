@@ -5,6 +5,7 @@
 //
 // Reads through RectTransform are always current; at each Render phase every rect is brought up to
 // date as well, so code that reads a UI object's plain Transform sees the layout of that frame.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@ namespace lotus {
 
 class Camera;
 class Canvas;
+class CanvasPainter;
 class Engine;
 class RectTransform;
 
@@ -27,6 +29,7 @@ class CanvasRegistry {
   CanvasRegistry(const CanvasRegistry&) = delete;
   CanvasRegistry& operator=(const CanvasRegistry&) = delete;
 
+  // The first canvas also adds this engine's CanvasPainter to the RenderService.
   void Add(Canvas& canvas);
   void Add(RectTransform& rect);
 
@@ -47,6 +50,7 @@ class CanvasRegistry {
   std::vector<Ref<Canvas>> canvases_;
   std::vector<Ref<RectTransform>> rects_;
   Ref<Camera> mainCamera_;
+  std::shared_ptr<CanvasPainter> painter_;
   lotus::WarnOnce warnings_;
 };
 

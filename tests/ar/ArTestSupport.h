@@ -1,31 +1,14 @@
 #pragma once
-// Frame stepping, direction checks and small scenes shared by the AR tests.
+// Direction checks and pictures shared by the AR tests (frame stepping comes from support/).
 #include <gtest/gtest.h>
 
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector.h"
 #include "platform/engine/Engine.h"
 #include "platform/media/Picture.h"
+#include "support/FrameStepping.h"
 
 namespace lotus::test {
-
-inline constexpr double kFrameSeconds = 1.0 / 30;
-
-inline void RunFrames(Engine& engine, int frames) {
-  for (int i = 0; i < frames; ++i) engine.Frame(kFrameSeconds);
-}
-
-inline void RunSeconds(Engine& engine, double seconds) {
-  const double end = engine.time() + seconds - 1e-9;
-  while (engine.time() < end) engine.Frame(kFrameSeconds);
-}
-
-inline ::testing::AssertionResult Near(const Vector3& actual, const Vector3& expected, float tolerance) {
-  const float d = Distance(actual, expected);
-  if (d <= tolerance) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is " << d
-                                       << " from (" << expected.x << ", " << expected.y << ", " << expected.z << ")";
-}
 
 // Orientations compared by angle, which is blind to the sign of the quaternion.
 inline ::testing::AssertionResult SameRotation(const Quaternion& actual, const Quaternion& expected,

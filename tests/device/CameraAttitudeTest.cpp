@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device/DeviceTestSupport.h"
+#include "support/FrameStepping.h"
 
 namespace lotus {
 namespace {

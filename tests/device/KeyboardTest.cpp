@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "device/DeviceTestSupport.h"
+#include "support/FrameStepping.h"
 #include "support/LogCapture.h"
 
 namespace lotus {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "device/DeviceTestSupport.h"
+#include "support/FrameStepping.h"
 #include "support/LogCapture.h"
 
 namespace lotus {

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "device/DeviceTestSupport.h"
+#include "support/FrameStepping.h"
 #include "platform/device/Accelerometer.h"
 #include "platform/device/Compass.h"
 #include "platform/device/Gyroscope.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "device/DeviceTestSupport.h"
+#include "support/FrameStepping.h"
 #include "support/LogCapture.h"
 
 namespace lotus {

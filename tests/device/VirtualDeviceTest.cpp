@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "device/DeviceTestSupport.h"
+#include "support/FrameStepping.h"
 #include "platform/device/Accelerometer.h"
 #include "platform/device/CameraAttitude.h"
 #include "platform/device/Compass.h"

@@ -57,5 +57,8 @@ void AddOutputDirectives(DirectiveTable& table);
 void AddLocationDirectives(DirectiveTable& table);
 void AddNavigationDirectives(DirectiveTable& table);
 void AddControlDirectives(DirectiveTable& table);
+void AddTouchDirectives(DirectiveTable& table);
+void AddARDirectives(DirectiveTable& table);
+void AddScreenshotDirectives(DirectiveTable& table);
 
 }  // namespace lotus::host

@@ -41,6 +41,9 @@ const DirectiveTable& StandardDirectives() {
     AddLocationDirectives(t);
     AddNavigationDirectives(t);
     AddControlDirectives(t);
+    AddTouchDirectives(t);
+    AddARDirectives(t);
+    AddScreenshotDirectives(t);
     AddOutputDirectives(t);
     return t;
   }();

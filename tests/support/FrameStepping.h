@@ -1,5 +1,5 @@
 #pragma once
-// Frame stepping and vector comparisons shared by the device tests.
+// Frame stepping and vector comparisons that engine-level tests share.
 #include <gtest/gtest.h>
 
 #include "platform/core/Vector.h"

@@ -1,0 +1,28 @@
+#pragma once
+// The camera rig every AR scene starts from: the AR session's components (held disabled until the
+// scene's AREngine has checked the phone), the main camera under the session origin, and the AREngine
+// with its two templates, the webcam background and the fallback picture detector.
+#include "ar/AREngine.h"
+#include "platform/engine/Engine.h"
+
+namespace lotus::scene {
+
+struct ARRigSettings {
+  bool isSlam = false;
+  bool isUseCompass = false;
+  bool isUseImageTracker = false;
+};
+
+struct ARRig {
+  SceneObject* node = nullptr;        // the session origin, "ARNode"
+  SceneObject* mainCamera = nullptr;  // "Main Camera", tagged MainCamera
+  AREngine* engine = nullptr;
+};
+
+// The camera's far plane; the webcam background's canvas sits just before it, behind everything.
+inline constexpr float kARFarClipPlane = 1000;
+inline constexpr float kWebcamPlaneDistance = 990;
+
+ARRig BuildARRig(Engine& e, const ARRigSettings& settings);
+
+}  // namespace lotus::scene

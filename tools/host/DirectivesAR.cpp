@@ -1,0 +1,94 @@
+// The phone's AR framework, cameras and application focus as a scenario sets them.
+#include "module/Module.h"
+#include "platform/device/ARService.h"
+#include "platform/device/VirtualDevice.h"
+#include "platform/device/WebCamDevices.h"
+#include "platform/engine/Engine.h"
+#include "tools/host/Arguments.h"
+#include "tools/host/Directive.h"
+#include "tools/host/Scenario.h"
+
+namespace lotus::host {
+
+namespace {
+
+Directive ARDirective() {
+  const std::string usage = "ar unsupported|none|ready|tracking";
+  return {"ar", "unsupported|none|ready|tracking",
+          "what the phone's AR framework does when a session is asked for: says it cannot, never answers, "
+          "starts sessions that never track, or tracks",
+          [usage](const Args& args) -> std::optional<std::string> {
+            if (auto why = CheckCount(args, 1, 1, usage)) return why;
+            ARSupport support;
+            if (!ParseARSupport(args[0].text, support)) return "unknown AR support \"" + args[0].text + "\" (" + usage + ")";
+            return std::nullopt;
+          },
+          [](Scenario& s, const Args& args) {
+            ARSupport support = ARSupport::Tracking;
+            ParseARSupport(args[0].text, support);
+            s.module().Run([&] { VirtualDevice::Current().SetARSupport(support); });
+            return StepResult::Ok();
+          }};
+}
+
+Directive CamerasDirective() {
+  const std::string usage = "cameras LIST";
+  return {"cameras", "LIST",
+          "the phone's cameras in order, each back or front, separated by commas (\"back,front\"); none for "
+          "no camera",
+          [usage](const Args& args) -> std::optional<std::string> {
+            if (auto why = CheckCount(args, 1, 1, usage)) return why;
+            if (!ParseWebCamList(args[0].text))
+              return "\"" + args[0].text + "\" is not a camera list of back and front words, or none (" + usage + ")";
+            return std::nullopt;
+          },
+          [](Scenario& s, const Args& args) {
+            auto cameras = ParseWebCamList(args[0].text);
+            s.module().Run([&] { VirtualDevice::Current().SetCameras(std::move(*cameras)); });
+            return StepResult::Ok();
+          }};
+}
+
+Directive CameraDirective() {
+  const std::string usage = "camera FILE|none";
+  return {"camera", "FILE|none",
+          "what every camera sees: a PNG or JPEG file (relative to the current directory), or nothing",
+          [usage](const Args& args) -> std::optional<std::string> { return CheckCount(args, 1, 1, usage); },
+          [](Scenario& s, const Args& args) {
+            const std::string& what = args[0].text;
+            if (what == "none") {
+              s.module().Run([] { VirtualDevice::Current().SetCameraPicture(nullptr); });
+              return StepResult::Ok();
+            }
+            const bool read = s.module().Run([&] { return VirtualDevice::Current().SetCameraPictureFile(what); });
+            if (!read) return StepResult::Fail("camera: \"" + what + "\" cannot be read as a PNG or JPEG picture");
+            return StepResult::Ok();
+          }};
+}
+
+Directive FocusDirective() {
+  const std::string usage = "focus lost|gained";
+  return {"focus", "lost|gained", "the application loses or regains the focus (another app comes in front, or leaves)",
+          [usage](const Args& args) -> std::optional<std::string> {
+            if (auto why = CheckCount(args, 1, 1, usage)) return why;
+            if (args[0].text != "lost" && args[0].text != "gained")
+              return "unknown focus \"" + args[0].text + "\" (" + usage + ")";
+            return std::nullopt;
+          },
+          [](Scenario& s, const Args& args) {
+            const bool hasFocus = args[0].text == "gained";
+            s.module().Run([&] { Engine::Current().SetApplicationFocus(hasFocus); });
+            return StepResult::Ok();
+          }};
+}
+
+}  // namespace
+
+void AddARDirectives(DirectiveTable& table) {
+  table.Add(ARDirective());
+  table.Add(CamerasDirective());
+  table.Add(CameraDirective());
+  table.Add(FocusDirective());
+}
+
+}  // namespace lotus::host

@@ -1,0 +1,36 @@
+// Pictures of the run: what the visitor's screen shows at this point of the script.
+#include "platform/render/Camera.h"
+#include "platform/render/Screenshot.h"
+#include "tools/host/Arguments.h"
+#include "tools/host/Directive.h"
+#include "tools/host/Scenario.h"
+
+namespace lotus::host {
+
+namespace {
+
+Directive ScreenshotDirective() {
+  const std::string usage = "screenshot FILE";
+  return {"screenshot", "FILE",
+          "write a PNG of the screen as the visitor sees it (the main camera and the overlays) to FILE, relative "
+          "to the current directory; fails when there is no main camera or the file cannot be written",
+          [usage](const Args& args) { return CheckCount(args, 1, 1, usage); },
+          [](Scenario& s, const Args& args) {
+            bool found = false, saved = false;
+            s.module().Run([&] {
+              if (Camera* camera = Camera::main()) {
+                found = true;
+                saved = SaveScreenshot(*camera, args[0].text);
+              }
+            });
+            if (!found) return StepResult::Fail("screenshot: there is no active main camera");
+            if (!saved) return StepResult::Fail("screenshot: " + args[0].text + " could not be written (see the log)");
+            return StepResult::Ok();
+          }};
+}
+
+}  // namespace
+
+void AddScreenshotDirectives(DirectiveTable& table) { table.Add(ScreenshotDirective()); }
+
+}  // namespace lotus::host
