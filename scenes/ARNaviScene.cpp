@@ -72,7 +72,10 @@ SceneObject* LabelTemplate(Engine& e, SceneObject* parent, const std::string& na
   label->canvasGroup = Ref<CanvasGroup>(canvasObject->AddComponent<CanvasGroup>());
   scene::AddImage(e, canvasObject, "Panel", kLabelSize, {0, 0}, Color{0.18f, 0.12f, 0.08f, 0.72f})->raycastTarget = false;
   const bool grouped = kind == LabelKind::Area || kind == LabelKind::Condensed;
-  label->bgImage = Ref<RawImage>(scene::AddRawImage(e, canvasObject, "Background", {180, 180}, {-220, 0}));
+  RawImage* background = scene::AddRawImage(e, canvasObject, "Background", {180, 180}, {-220, 0});
+  // Only area and condensed labels show their category's icon behind the count.
+  if (!grouped) background->color = Color{1, 1, 1, 0};
+  label->bgImage = Ref<RawImage>(background);
   label->image_icon = Ref<RawImage>(
       scene::AddRawImage(e, canvasObject, "Icon", {160, 160}, {-220, 0}, grouped ? nullptr : std::make_shared<Picture>(*mask)));
   label->title_text = Ref<Text>(scene::AddText(e, canvasObject, "Title", "", 56, {420, 90}, {90, 40}));
