@@ -12,6 +12,7 @@
 #include "platform/device/Device.h"
 #include "platform/device/VirtualDevice.h"
 #include "scenes/ARRig.h"
+#include "support/ModuleFixture.h"
 
 namespace lotus {
 namespace {
@@ -173,6 +174,31 @@ TEST_F(AREngineScene, OnAnUnsupportedPhoneAFlipReplacesTheWebcamBackground) {
   RunFrames(engine_, 1);
   EXPECT_FALSE(first) << "the old background is destroyed";
   EXPECT_EQ(LiveBackgrounds(), 1u);
+}
+
+class AREngineThroughTheHost : public test::ModuleFixture {
+ protected:
+  std::string LiveCamera() {
+    return Run([&] {
+      auto* bg = module_.engine().FindObjectOfType<CameraBackground>();
+      return bg != nullptr && bg->cam ? bg->cam->deviceName() : std::string("none");
+    });
+  }
+};
+
+TEST_F(AREngineThroughTheHost, FlipCameraReopensTheWebcamOnTheCameraTheBridgeNames) {
+  Run([] { VirtualDevice::Current().SetARSupport(ARSupport::Unsupported); });
+  Command("OpenMainScene");
+  Frames(75);
+  ASSERT_EQ(Run([&] { return module_.engine().activeSceneName(); }), "MainScene");
+  EXPECT_EQ(LiveCamera(), "Camera 0") << "scenes open with the back camera";
+  Command("FlipCamera");
+  Frames(3);
+  EXPECT_EQ(LiveCamera(), "Camera 1");
+  EXPECT_EQ(Run([&] { return module_.engine().FindObjectsOfType<CameraBackground>().size(); }), 1u);
+  Command("FlipCamera");
+  Frames(3);
+  EXPECT_EQ(LiveCamera(), "Camera 0");
 }
 
 }  // namespace

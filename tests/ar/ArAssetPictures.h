@@ -60,18 +60,19 @@ inline Picture ReferencePicture() {
   return p;
 }
 
-// The reference as a phone photographs it: a little darker, with sensor noise, on a light border.
+// The reference as a phone photographs it: a little darker, with sensor noise, on a light border as
+// wide as the bands the colour detector's frame copy leaves out, so the copy holds just the picture.
 inline Picture ReferencePhoto() {
   const Picture ref = ReferencePicture();
-  constexpr int kBorder = 40;
-  Picture p(ref.width + 2 * kBorder, ref.height + 2 * kBorder, Color32{225, 222, 215, 255});
+  constexpr int kBorderX = 150, kBorderY = 200;
+  Picture p(ref.width + 2 * kBorderX, ref.height + 2 * kBorderY, Color32{225, 222, 215, 255});
   std::uint32_t seed = 12345;
   for (int y = 0; y < ref.height; ++y)
     for (int x = 0; x < ref.width; ++x) {
       seed = seed * 1664525u + 1013904223u;
       const float noise = static_cast<float>((seed >> 24) & 31) - 16;
       const Color32 s = ref.at(x, y);
-      p.at(x + kBorder, y + kBorder) = {ToByte(s.r * 0.88f + noise), ToByte(s.g * 0.88f + noise),
+      p.at(x + kBorderX, y + kBorderY) = {ToByte(s.r * 0.88f + noise), ToByte(s.g * 0.88f + noise),
                                         ToByte(s.b * 0.88f + noise), 255};
     }
   return p;

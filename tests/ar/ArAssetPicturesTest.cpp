@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "ar/ArAssetPictures.h"
+#include "ar/ColorShareDetection.h"
+#include "ar/TextureCapture.h"
 #include "platform/media/ImageCodec.h"
 #include "platform/media/PngWriter.h"
 
@@ -57,6 +59,23 @@ TEST(ArAssetPictures, WatermarksHaveTransparentAndVisibleParts) {
     EXPECT_GT(clear, p.pixels.size() / 4);
     EXPECT_GT(shown, p.pixels.size() / 10);
   }
+}
+
+// The photo is what the test camera shows the colour detector: seen through the frame copy, it must
+// read as the reference picture, and the photo's light border alone must not.
+TEST(ArAssetPictures, ThePhotoOfTheReferenceIsDetectedAndItsBorderIsNot) {
+  const std::string root = LOTUS_SOURCE_DIR;
+  const auto reference = ReadPng(root + "/assets/ar/reference.png");
+  const auto photo = ReadPng(root + "/tests/ar/data/reference_photo.png");
+  ASSERT_TRUE(reference && photo);
+  const auto shares = ReferenceRatios(*reference);
+  ASSERT_TRUE(shares);
+  EXPECT_GT(shares->r_ratio, 0.2f);
+  EXPECT_GT(shares->y_ratio, 0.1f);
+  EXPECT_GT(shares->b_ratio, 0.1f);
+  EXPECT_TRUE(PictureInView(CountCameraSamples(TextureCapture::CopyCaptureArea(*photo)), *shares));
+  const Picture border(photo->width, photo->height, photo->at(0, 0));
+  EXPECT_FALSE(PictureInView(CountCameraSamples(TextureCapture::CopyCaptureArea(border)), *shares));
 }
 
 }  // namespace
