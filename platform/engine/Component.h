@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "platform/engine/EngineObject.h"
+#include "platform/engine/Fields.h"
 #include "platform/engine/Operations.h"
 #include "platform/engine/Sequence.h"
 
@@ -85,6 +86,8 @@ class Component : public EngineObject {
 
   // The named operations that hosts and scene data may call on this component.
   virtual const OperationTable& operations() const = 0;
+  // The named reference fields that tools may read ("Component.field").
+  virtual const FieldTable& fields() const = 0;
   bool CallOperation(const std::string& name, const std::string& argument);
 
   virtual std::unique_ptr<Component> Clone() const = 0;
@@ -110,6 +113,7 @@ class Behaviour : public Base {
   }
 
   const OperationTable& operations() const override { return OperationsOf<Self>(); }
+  const FieldTable& fields() const override { return FieldsOf<Self>(); }
 
   // A hook counts as defined when &Self::Hook no longer names Component's own member.
   static constexpr std::uint32_t DefinedHooks() {

@@ -2,6 +2,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "tools/host/Arguments.h"
+#include "tools/host/ComponentLookup.h"
 #include "tools/host/Directive.h"
 #include "tools/host/Scenario.h"
 
@@ -9,8 +10,19 @@ namespace lotus::host {
 
 namespace {
 
-// A button by its object: a name, or a path from a root ("Canvas/Panel/Close").
+// A button by its object (a name, or a path from a root: "Canvas/Panel/Close"), or as Component.field:
+// a button field of the scene's first component of that type.
 Button* FindButton(Engine& engine, const std::string& target) {
+  const std::size_t dot = target.find('.');
+  if (dot != std::string::npos && target.find('/') == std::string::npos) {
+    Component* owner = FindComponentByTypeName(engine, target.substr(0, dot));
+    if (owner == nullptr) return nullptr;
+    Component* field = owner->fields().Read(*owner, target.substr(dot + 1));
+    if (auto* button = dynamic_cast<Button*>(field)) return button;
+    if (field != nullptr)
+      if (Button* inside = field->gameObject().GetComponent<Button>()) return inside;
+    return nullptr;
+  }
   SceneObject* object = engine.FindObject(target);
   return object == nullptr ? nullptr : object->GetComponent<Button>();
 }
@@ -18,8 +30,8 @@ Button* FindButton(Engine& engine, const std::string& target) {
 Directive ClickDirective() {
   const std::string usage = "click TARGET";
   return {"click", "TARGET",
-          "press a UI button, named by its object (a name or a root/child path); fails when it is absent, "
-          "inactive or not interactable",
+          "press a UI button, named by its object (a name or a root/child path) or as Component.field (a "
+          "button field of the scene's component of that type); fails when absent, inactive or not interactable",
           [usage](const Args& args) { return CheckCount(args, 1, 1, usage); },
           [](Scenario& s, const Args& args) {
             bool pressed = false, found = false;
