@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cstdlib>
 #include <typeinfo>
@@ -21,6 +22,11 @@ std::uint64_t Key(std::uint32_t slot, std::uint32_t generation) {
 }  // namespace
 
 namespace detail {
+std::size_t NextServiceIndex() {
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1);
+}
+
 EngineObject* Resolve(const Engine* engine, std::uint32_t slot, std::uint32_t generation) {
   return engine->Resolve(slot, generation);
 }
@@ -82,7 +88,14 @@ Engine::~Engine() {
     DestroyNow(all);
     sequences_.clear();
     invokes_.clear();
-    while (!services_.empty()) services_.pop_back();
+    // Last made, first gone: a service may use the ones made before it.
+    while (!services_.empty()) {
+      // Unlisted before it goes: a later service's destructor must not reach a freed one.
+      auto last = std::move(services_.back());
+      services_.pop_back();
+      serviceByIndex_[last.first] = nullptr;
+      last.second.reset();
+    }
   }
   if (tCurrent == this) tCurrent = nullptr;
 }

@@ -175,7 +175,8 @@ class Engine {
   std::vector<std::unique_ptr<SequenceRecord>> sequences_;
   std::vector<std::unique_ptr<InvokeRecord>> invokes_;
   std::unordered_map<std::string, SceneBuilder> scenes_;
-  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
+  std::vector<std::pair<std::size_t, std::shared_ptr<void>>> services_;  // in creation order
+  std::vector<void*> serviceByIndex_;
   struct Handler {
     int id;
     Phase phase;
@@ -258,14 +259,26 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
   return found;
 }
 
+namespace detail {
+std::size_t NextServiceIndex();
+// One small index per service type for the whole process, so a look-up is an array access: services
+// are asked for on hot paths (the device, the main camera, the physics world).
+template <typename T>
+std::size_t ServiceIndex() {
+  static const std::size_t index = NextServiceIndex();
+  return index;
+}
+}  // namespace detail
+
 template <typename T>
 T& Engine::Service() {
-  const std::type_index key(typeid(T));
-  for (auto& [type, service] : services_)
-    if (type == key) return *static_cast<T*>(service.get());
+  const std::size_t index = detail::ServiceIndex<T>();
+  if (index < serviceByIndex_.size() && serviceByIndex_[index] != nullptr) return *static_cast<T*>(serviceByIndex_[index]);
   auto made = std::make_shared<T>();
   T& ref = *made;
-  services_.emplace_back(key, std::move(made));
+  if (index >= serviceByIndex_.size()) serviceByIndex_.resize(index + 1, nullptr);
+  serviceByIndex_[index] = made.get();
+  services_.emplace_back(index, std::move(made));
   return ref;
 }
 
