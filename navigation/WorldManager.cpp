@@ -239,7 +239,6 @@ void WorldManager::LayOutArea(int nearest) {
 
 void WorldManager::PlaceOtherAreas(const LabelStacking& stacking, float down) {
   ARBrowserController* first = nullptr;
-  int firstLevel = 0;
   for (int id = 1; id <= 3; ++id) {
     if (id == mCategory) continue;
     ARBrowserController* area = nullptr;
@@ -249,12 +248,8 @@ void WorldManager::PlaceOtherAreas(const LabelStacking& stacking, float down) {
     int level = stacking.FindLevel(area->angle());
     if (first != nullptr && IsStickTogether(area->angle(), first->angle(), 2)) ++level;
     area->SetLevel_Category(level, down);
-    if (first == nullptr) {
-      first = area;
-      firstLevel = level;
-    }
+    if (first == nullptr) first = area;
   }
-  (void)firstLevel;
 }
 
 void WorldManager::UpdateCondensed(const std::vector<ARBrowserController*>& sorted, const LabelStacking& stacking,
