@@ -60,6 +60,10 @@ int lotusar_set_screen(lotusar_module module, int32_t width, int32_t height);
 int lotusar_set_device_orientation(lotusar_module module, int32_t orientation);
 int lotusar_set_device_model(lotusar_module module, const char* model);
 
+/* Settings that are configuration, never code. Keys: "directions.base" (the directions service's
+ * address, e.g. "https://maps.example"), "directions.key" (its key). An unknown key is refused. */
+int lotusar_set_setting(lotusar_module module, const char* key, const char* value);
+
 /* Where the module's log lines go (process-wide; NULL restores standard error). The host's
  * "SetLogEnabled" switches the lines on and off; this only chooses their destination. */
 typedef void (*lotusar_log_fn)(void* user, int level, const char* line);

@@ -11,6 +11,7 @@
 
 #include "module/Module.h"
 #include "module/abi/ModuleHandles.h"
+#include "navigation/NavigationSettings.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/host/JniJavaBridge.h"
@@ -137,6 +138,21 @@ int lotusar_set_device_orientation(lotusar_module module, int32_t orientation) {
 int lotusar_set_device_model(lotusar_module module, const char* model) {
   return WithModule(module, [&](Module&) {
     lotus::Device::Current().SetModel(Text(model));
+    return LOTUSAR_OK;
+  });
+}
+
+int lotusar_set_setting(lotusar_module module, const char* key, const char* value) {
+  if (key == nullptr || value == nullptr) return LOTUSAR_ERR_INVALID_ARGUMENT;
+  const std::string k = key;
+  if (k != "directions.base" && k != "directions.key") {
+    lotus::Log::Warning(lotus::Cat("lotusar_set_setting: unknown setting \"", k, "\""));
+    return LOTUSAR_ERR_INVALID_ARGUMENT;
+  }
+  return WithModule(module, [&](Module&) {
+    lotus::NavigationSettings& settings = lotus::NavigationSettings::Current();
+    if (k == "directions.base") settings.SetDirections(value, settings.directionsKey());
+    else settings.SetDirections(settings.directionsBase(), value);
     return LOTUSAR_OK;
   });
 }

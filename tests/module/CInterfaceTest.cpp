@@ -8,6 +8,7 @@
 #include "bridge/UnityInterfaceManager.h"
 #include "lotusar/lotusar.h"
 #include "module/abi/ModuleHandles.h"
+#include "navigation/NavigationSettings.h"
 
 namespace {
 
@@ -102,6 +103,19 @@ TEST_F(CInterfaceTest, CallsFromOtherThreadsAreAllRunInEachThreadsOrder) {
     ++seen;
   }
   EXPECT_EQ(seen, kThreads * kCalls);
+}
+
+TEST_F(CInterfaceTest, DirectionsSettingsComeFromTheHostAndUnknownKeysAreRefused) {
+  EXPECT_EQ(lotusar_set_setting(module, "directions.base", "https://directions.example"), LOTUSAR_OK);
+  EXPECT_EQ(lotusar_set_setting(module, "directions.key", "k-123"), LOTUSAR_OK);
+  EXPECT_EQ(lotusar_set_setting(module, "directions.host", "x"), LOTUSAR_ERR_INVALID_ARGUMENT);
+  EXPECT_EQ(lotusar_set_setting(module, "directions.key", nullptr), LOTUSAR_ERR_INVALID_ARGUMENT);
+  auto settings = lotus::FindModule(module)->Run([] {
+    lotus::NavigationSettings& s = lotus::NavigationSettings::Current();
+    return std::pair(s.directionsBase(), s.directionsKey());
+  });
+  EXPECT_EQ(settings.first, "https://directions.example");
+  EXPECT_EQ(settings.second, "k-123");
 }
 
 }  // namespace
