@@ -30,27 +30,9 @@ void PhysicsWorld::Step(float dt) {
 std::vector<ContactPair<Collider>> PhysicsWorld::FindTouching() const {
   std::vector<const SceneObject*> bodies;
   bodies_.ForEachLive([&](Rigidbody& b) { bodies.push_back(&b.gameObject()); });
-  if (bodies.empty()) return {};
-  std::vector<Candidate> reactive, plain;
-  bool anyTriggerBody = false;
-  colliders_.ForEachLive([&](Collider& c) {
-    const SceneObject* body = BodyCarrier(c.gameObject(), bodies);
-    Candidate entry{&c, {}, {}, c.isTrigger, body};
-    if (c.isTrigger || body != nullptr) reactive.push_back(entry);
-    else plain.push_back(entry);
-    anyTriggerBody = anyTriggerBody || (c.isTrigger && body != nullptr);
-  });
-  if (!anyTriggerBody) plain.clear();
-  auto place = [](std::vector<Candidate>& list) {
-    std::erase_if(list, [](Candidate& e) {
-      if (!e.collider->WorldShapeOf(e.shape)) return true;
-      e.bounds = e.shape.bounds();
-      return false;
-    });
-  };
-  place(reactive);
-  place(plain);
-  return TouchingPairs(reactive, plain, [](const WorldShape& a, const WorldShape& b) { return Overlaps(a, b); });
+  return FindTouchingPairs<Collider, WorldShape>(
+      bodies, [&](auto visit) { colliders_.ForEachLive(visit); },
+      [](const WorldShape& a, const WorldShape& b) { return Overlaps(a, b); });
 }
 
 }  // namespace lotus

@@ -38,7 +38,6 @@ class PhysicsWorld {
   void Step(float dt);
 
  private:
-  using Candidate = ContactCandidate<Collider, WorldShape>;
   std::vector<ContactPair<Collider>> FindTouching() const;
 
   Engine* engine_;

@@ -32,27 +32,9 @@ std::vector<ContactPair<Collider2D>> PhysicsWorld2D::FindTouching() const {
   bodies_.ForEachLive([&](Rigidbody2D& b) {
     if (b.bodyType != RigidbodyType2D::Static) bodies.push_back(&b.gameObject());
   });
-  if (bodies.empty()) return {};
-  std::vector<Candidate> reactive, plain;
-  bool anyTriggerBody = false;
-  colliders_.ForEachLive([&](Collider2D& c) {
-    const SceneObject* body = BodyCarrier(c.gameObject(), bodies);
-    Candidate entry{&c, {}, {}, c.isTrigger, body};
-    if (c.isTrigger || body != nullptr) reactive.push_back(entry);
-    else plain.push_back(entry);
-    anyTriggerBody = anyTriggerBody || (c.isTrigger && body != nullptr);
-  });
-  if (!anyTriggerBody) plain.clear();
-  auto place = [](std::vector<Candidate>& list) {
-    std::erase_if(list, [](Candidate& e) {
-      if (!e.collider->WorldShapeOf(e.shape)) return true;
-      e.bounds = e.shape.bounds();
-      return false;
-    });
-  };
-  place(reactive);
-  place(plain);
-  return TouchingPairs(reactive, plain, [](const WorldShape2D& a, const WorldShape2D& b) { return Overlaps(a, b); });
+  return FindTouchingPairs<Collider2D, WorldShape2D>(
+      bodies, [&](auto visit) { colliders_.ForEachLive(visit); },
+      [](const WorldShape2D& a, const WorldShape2D& b) { return Overlaps(a, b); });
 }
 
 }  // namespace lotus

@@ -37,7 +37,6 @@ class PhysicsWorld2D {
   void Step(float dt);
 
  private:
-  using Candidate = ContactCandidate<Collider2D, WorldShape2D>;
   std::vector<ContactPair<Collider2D>> FindTouching() const;
 
   Engine* engine_;

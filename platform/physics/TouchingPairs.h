@@ -57,4 +57,33 @@ std::vector<ContactPair<C>> TouchingPairs(const std::vector<ContactCandidate<C, 
   return out;
 }
 
+// The touching pairs among live colliders (visited by `forEachCollider`), for the bodies' objects in
+// `bodies`: the same rule in 3D and 2D, only the shapes differ.
+template <typename C, typename Shape, typename ForEachCollider, typename Overlap>
+std::vector<ContactPair<C>> FindTouchingPairs(const std::vector<const SceneObject*>& bodies,
+                                              ForEachCollider forEachCollider, Overlap overlaps) {
+  using Candidate = ContactCandidate<C, Shape>;
+  if (bodies.empty()) return {};
+  std::vector<Candidate> reactive, plain;
+  bool anyTriggerBody = false;
+  forEachCollider([&](C& c) {
+    const SceneObject* body = BodyCarrier(c.gameObject(), bodies);
+    Candidate entry{&c, {}, {}, c.isTrigger, body};
+    if (c.isTrigger || body != nullptr) reactive.push_back(entry);
+    else plain.push_back(entry);
+    anyTriggerBody = anyTriggerBody || (c.isTrigger && body != nullptr);
+  });
+  if (!anyTriggerBody) plain.clear();
+  auto place = [](std::vector<Candidate>& list) {
+    std::erase_if(list, [](Candidate& e) {
+      if (!e.collider->WorldShapeOf(e.shape)) return true;
+      e.bounds = e.shape.bounds();
+      return false;
+    });
+  };
+  place(reactive);
+  place(plain);
+  return TouchingPairs(reactive, plain, overlaps);
+}
+
 }  // namespace lotus
