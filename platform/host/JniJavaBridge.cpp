@@ -248,13 +248,28 @@ JavaRef JniJavaBridge::FindClass(const std::string& className) {
   return Hand(env, cls, RefKind::Class);
 }
 
-jfieldID JniJavaBridge::StaticObjectFieldId(JNIEnv* env, jclass cls, const std::string& fieldName) {
-  {
-    std::lock_guard lock(mutex_);
-    for (const FieldEntry& f : fields_) {
-      if (f.name == fieldName && env->IsSameObject(f.cls, cls)) return f.id;
-    }
+template <typename Id>
+Id JniJavaBridge::Cached(const std::vector<IdEntry<Id>>& list, JNIEnv* env, jclass cls, const std::string& name) {
+  std::lock_guard lock(mutex_);
+  for (const IdEntry<Id>& e : list)
+    if (e.name == name && env->IsSameObject(e.cls, cls)) return e.id;
+  return nullptr;
+}
+
+template <typename Id>
+Id JniJavaBridge::Remember(std::vector<IdEntry<Id>>& list, JNIEnv* env, jclass cls, const std::string& name, Id id) {
+  auto keep = static_cast<jclass>(env->NewGlobalRef(cls));
+  if (keep == nullptr) {
+    env->ExceptionClear();
+    return id;
   }
+  std::lock_guard lock(mutex_);
+  list.push_back(IdEntry<Id>{keep, name, id});
+  return id;
+}
+
+jfieldID JniJavaBridge::StaticObjectFieldId(JNIEnv* env, jclass cls, const std::string& fieldName) {
+  if (jfieldID cached = Cached(fields_, env, cls, fieldName)) return cached;
   const std::string jniName = JniName(fieldName);
   jfieldID id = env->GetStaticFieldID(cls, jniName.c_str(), "Ljava/lang/Object;");
   if (id == nullptr) {
@@ -295,14 +310,7 @@ jfieldID JniJavaBridge::StaticObjectFieldId(JNIEnv* env, jclass cls, const std::
       return nullptr;
     }
   }
-  auto keep = static_cast<jclass>(env->NewGlobalRef(cls));
-  if (keep == nullptr) {
-    env->ExceptionClear();
-    return id;
-  }
-  std::lock_guard lock(mutex_);
-  fields_.push_back(FieldEntry{keep, fieldName, id});
-  return id;
+  return Remember(fields_, env, cls, fieldName, id);
 }
 
 JavaRef JniJavaBridge::GetStaticObjectField(JavaRef cls, const std::string& fieldName) {
@@ -321,25 +329,13 @@ JavaRef JniJavaBridge::GetStaticObjectField(JavaRef cls, const std::string& fiel
 }
 
 jmethodID JniJavaBridge::StringMethodId(JNIEnv* env, jclass cls, const std::string& methodName) {
-  {
-    std::lock_guard lock(mutex_);
-    for (const MethodEntry& m : methods_) {
-      if (m.name == methodName && env->IsSameObject(m.cls, cls)) return m.id;
-    }
-  }
+  if (jmethodID cached = Cached(methods_, env, cls, methodName)) return cached;
   jmethodID id = env->GetMethodID(cls, JniName(methodName).c_str(), kStringMethodSignature);
   if (id == nullptr) {
     env->ExceptionClear();
     return nullptr;
   }
-  auto keep = static_cast<jclass>(env->NewGlobalRef(cls));
-  if (keep == nullptr) {
-    env->ExceptionClear();
-    return id;
-  }
-  std::lock_guard lock(mutex_);
-  methods_.push_back(MethodEntry{keep, methodName, id});
-  return id;
+  return Remember(methods_, env, cls, methodName, id);
 }
 
 void JniJavaBridge::CallVoidMethod(JavaRef object, const std::string& methodName, const std::string& text) {

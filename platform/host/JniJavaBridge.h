@@ -50,16 +50,18 @@ class JniJavaBridge final : public JavaBridge {
 
   // Lookups that cost a failed JNI call or a round of reflection are done once per class. Each
   // entry keeps the class alive with a global reference, which keeps its IDs valid.
-  struct FieldEntry {
+  template <typename Id>
+  struct IdEntry {
     jclass cls;
     std::string name;
-    jfieldID id;
+    Id id;
   };
-  struct MethodEntry {
-    jclass cls;
-    std::string name;
-    jmethodID id;
-  };
+  using FieldEntry = IdEntry<jfieldID>;
+  using MethodEntry = IdEntry<jmethodID>;
+  template <typename Id>
+  Id Cached(const std::vector<IdEntry<Id>>& list, JNIEnv* env, jclass cls, const std::string& name);
+  template <typename Id>
+  Id Remember(std::vector<IdEntry<Id>>& list, JNIEnv* env, jclass cls, const std::string& name, Id id);
 
   JavaRef Hand(JNIEnv* env, jobject local, RefKind kind);
   jobject Held(JavaRef ref, RefKind kind, const char* operation, const std::string& name) const;
