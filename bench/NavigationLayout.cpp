@@ -142,6 +142,27 @@ void BM_LayoutPass(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutPass)->RangeMultiplier(10)->Range(10, 10000)->Complexity()->Unit(benchmark::kMicrosecond);
 
+// The same pass while the visitor walks: the rig moves 0.4 m between passes, so every label measures a
+// new distance and bearing and texts change where their rounding does.
+void BM_LayoutPassWalking(benchmark::State& state) {
+  Log::SetEnabled(false);
+  Scene scene(static_cast<int>(state.range(0)));
+  if (!scene.loaded()) state.SkipWithError("the scene did not load");
+  scene.module().Run([&] {
+    WorldManager* world = WorldManager::Find();
+    SceneObject* rig = world->arNode.Get();
+    int step = 0;
+    for (auto _ : state) {
+      if (rig != nullptr) rig->transform().SetPosition({0.4f * static_cast<float>(step % 200), 0, 0});
+      ++step;
+      world->LayOutArea(1);
+    }
+  });
+  state.SetComplexityN(state.range(0));
+  Log::SetEnabled(true);
+}
+BENCHMARK(BM_LayoutPassWalking)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 // A frame of the scene while 1,000 labels turn and scale towards new values.
 void BM_FrameWithAnimatingLabels(benchmark::State& state) {
   Log::SetEnabled(false);

@@ -125,7 +125,10 @@ Vector3 ARBrowserController::CameraPosition() const {
 }
 
 bool ARBrowserController::Measure(const Vector3& reference, float zeroBand) {
-  const Vector3 c = CameraPosition();
+  return Measure(CameraPosition(), reference, zeroBand);
+}
+
+bool ARBrowserController::Measure(const Vector3& c, const Vector3& reference, float zeroBand) {
   const float dx = c.x - reference.x;
   const float dz = c.z - reference.z;
   const float d = std::sqrt(dx * dx + dz * dz);
@@ -139,19 +142,38 @@ bool ARBrowserController::Measure(const Vector3& reference, float zeroBand) {
   return true;
 }
 
-void ARBrowserController::WriteDistance(const char* prefix) {
+// The text is DistanceText's, whose "F0" rounds halves away from zero on the exact value, as std::round
+// does: the same rounded value in the same unit is the same text.
+void ARBrowserController::WriteDistance(char prefix) {
+  const bool km = mDistance > 1000;
+  const double rounded = std::round(km ? mDistance / 1000.0 : static_cast<double>(mDistance));
+  if (mShown.distancePrefix == prefix && mShown.distanceInKm == km && mShown.distanceRounded == rounded) return;
   SetLabelText(distance_text, prefix + DistanceText(mDistance));
+  mShown.distancePrefix = prefix;
+  mShown.distanceInKm = km;
+  mShown.distanceRounded = rounded;
+}
+
+void ARBrowserController::SetAlpha(float alpha) {
+  if (alpha == mShown.alpha) return;
+  SetGroupAlpha(canvasGroup, alpha);
+  mShown.alpha = alpha;
 }
 
 void ARBrowserController::UpdateInfo() {
   if (isDisapear) return;
-  if (Measure(transform().position(), 0.0001f)) WriteDistance(":");
+  UpdateInfo(CameraPosition());
+}
+
+void ARBrowserController::UpdateInfo(const Vector3& cameraPosition) {
+  if (isDisapear) return;
+  if (Measure(cameraPosition, transform().position(), 0.0001f)) WriteDistance(':');
 }
 
 void ARBrowserController::UpdateInfo_Category(const std::vector<Ref<ARBrowserController>>& categoryArray) {
   mGroupingArray = categoryArray;
   SetLabelText(condensed_text, std::to_string(categoryArray.size()));
-  if (Measure(mRealPos, 0.01f)) WriteDistance(":");
+  if (Measure(mRealPos, 0.01f)) WriteDistance(':');
 }
 
 void ARBrowserController::UpdateInfo_Condensed(ARBrowserController& main,
@@ -161,7 +183,7 @@ void ARBrowserController::UpdateInfo_Condensed(ARBrowserController& main,
   const Vector3 m = main.transform().localPosition();
   transform().SetLocalPosition({m.x, (4.0f - 1.5f * down) * mSize * kRowHeight, m.z});
   SetLabelText(condensed_text, std::to_string(condensedArray.size()));
-  if (Measure(main.transform().position(), 0.01f)) WriteDistance("+");
+  if (Measure(main.transform().position(), 0.01f)) WriteDistance('+');
 }
 
 Vector3 ARBrowserController::HangPosition() const {
@@ -184,7 +206,7 @@ void ARBrowserController::SetLevel(int level, float down) {
   Vector3 p = transform().localPosition();
   p.y = (static_cast<float>(level) - 1.5f * down) * mSize * kRowHeight;
   transform().SetLocalPosition(p);
-  SetGroupAlpha(canvasGroup, 1.0f - 0.2f * static_cast<float>(level) / maxLevel);
+  SetAlpha(1.0f - 0.2f * static_cast<float>(level) / maxLevel);
 }
 
 void ARBrowserController::SetLevel_Category(int level, float down) {
@@ -196,7 +218,7 @@ void ARBrowserController::SetLevel_Category(int level, float down) {
 
 void ARBrowserController::SetDisapear(bool disapear) {
   isDisapear = disapear;
-  SetGroupAlpha(canvasGroup, disapear ? 0.0f : 1.0f);
+  SetAlpha(disapear ? 0.0f : 1.0f);
   if (BoxCollider* collider = boxCollider.Get()) collider->SetEnabled(!disapear);
 }
 

@@ -3,6 +3,7 @@
 // labels, or the navigation target. It measures its distance and bearing from the camera, keeps a
 // constant apparent size, faces the camera and fades by row; which row it takes is decided by the POI
 // world's layout loop.
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ class ARBrowserController : public Behaviour<ARBrowserController> {
 
   // Refresh, by the layout loop.
   void UpdateInfo();
+  // The same, from the position of this label's camera node (mCameraNode) that the caller has already
+  // taken: a pass over thousands of labels looks the camera up once.
+  void UpdateInfo(const Vector3& cameraPosition);
   void UpdateInfo_Category(const std::vector<Ref<ARBrowserController>>& categoryArray);
   void UpdateInfo_Condensed(ARBrowserController& main, const std::vector<Ref<ARBrowserController>>& condensedArray,
                             float down);
@@ -61,6 +65,9 @@ class ARBrowserController : public Behaviour<ARBrowserController> {
   float size() const { return mSize; }
   int level() const { return mLevel; }
   const std::vector<Ref<ARBrowserController>>& groupingArray() const { return mGroupingArray; }
+
+  // World position of mCameraNode (the origin without one).
+  Vector3 CameraPosition() const;
 
   // The label's texts and fade, for tools that show the layout.
   std::string titleText() const { return LabelText(title_text); }
@@ -101,12 +108,25 @@ class ARBrowserController : public Behaviour<ARBrowserController> {
   bool mIconLoaded = false;
 
  private:
+  // What the label last wrote, so that a refresh that would write the same again skips the formatting
+  // and the widget: most passes move a label by less than the rounding of its distance text. Only the
+  // label writes these widgets; a clone copies both the widgets and this record, so they stay in step.
+  struct Shown {
+    char distancePrefix = 0;  // 0: nothing written yet
+    bool distanceInKm = false;
+    double distanceRounded = 0;
+    float alpha = std::numeric_limits<float>::quiet_NaN();  // NaN: not set by the label yet
+  };
+
   void TakeCameraAndSpeed();
   // The shared measure; returns whether the label changed (and so was updated).
   bool Measure(const Vector3& reference, float zeroBand);
-  void WriteDistance(const char* prefix);
-  Vector3 CameraPosition() const;
+  bool Measure(const Vector3& camera, const Vector3& reference, float zeroBand);
+  void WriteDistance(char prefix);
+  void SetAlpha(float alpha);
   Vector3 HangPosition() const;  // m3dDistance from the camera towards mRealPos, on the ground plane
+
+  Shown mShown;
 };
 
 // Distance text: kilometres ("千米") above 1000 m, else metres ("米"), without decimals.

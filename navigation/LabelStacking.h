@@ -7,7 +7,9 @@
 //
 // Labels of one row are pairwise at least 10° apart, so no row holds more than about 36 of them: each
 // label is compared with at most five short lists, and a cycle costs O(n) after the sort instead of the
-// O(n²) of comparing every pair, with exactly the same result.
+// O(n²) of comparing every pair, with exactly the same result. Each row is also kept sorted by angle, so
+// that a label is compared with four entries of a row, not all of them (see FindLevel).
+#include <cstdint>
 #include <vector>
 
 namespace lotus {
@@ -19,6 +21,19 @@ bool IsStickTogether(float a1, float a2, int level);
 
 inline constexpr int kCondensedHeadLevel = 4;
 inline constexpr int kCondensedMemberLevel = 5;
+
+// Positions 0..n-1 ordered by distance, nearest first, equal distances in their given order: the order
+// std::stable_sort with `<` gives, by a radix sort of the distances' bits while no distance is NaN or
+// negative (for those, by std::stable_sort itself).
+class DistanceOrder {
+ public:
+  const std::vector<int>& Sort(const std::vector<float>& distances);
+
+ private:
+  std::vector<std::uint32_t> keys_;
+  std::vector<int> order_;
+  std::vector<int> scratch_;
+};
 
 class LabelStacking {
  public:
@@ -40,10 +55,16 @@ class LabelStacking {
     float angle;
     int index;
   };
+  bool RowCollides(int row, float angle) const;
+  int FirstCollidingHead(float angle) const;
+
   std::vector<int> level_;
   std::vector<int> group_;
   std::vector<std::vector<int>> groups_;
   std::vector<Entry> rows_[kCondensedMemberLevel];  // rows 0..4, in insertion order
+  std::vector<Entry> sortedRows_[kCondensedMemberLevel];  // the same, by angle
+  bool sorted_ = true;  // false when an angle that is not finite is stacked: it has no place in the order
+  std::vector<int> groupOfHead_;  // head index → position in groups_
 };
 
 }  // namespace lotus

@@ -22,4 +22,10 @@ std::optional<std::string> POIListAddress(const POIListQuery& q) {
          "&lat=" + FormatGeneral(q.lat) + "&lang=" + PercentEncodeQueryValue(*lang);
 }
 
+std::string RouteAddress(const RouteQuery& q) {
+  return q.directionsBase + "/maps/api/directions/json?origin=" + F6(q.originLat) + "," + F6(q.originLon) +
+         "&destination=" + F6(q.destinationLat) + "," + F6(q.destinationLon) + "&mode=walking&key=" +
+         PercentEncodeQueryValue(q.key);
+}
+
 }  // namespace lotus

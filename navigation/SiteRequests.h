@@ -23,4 +23,14 @@ std::optional<std::string> ServiceLanguage(const std::string& language);
 // Nothing when the language code is too short (no request is sent then).
 std::optional<std::string> POIListAddress(const POIListQuery& query);
 
+struct RouteQuery {
+  std::string directionsBase;  // scheme and host of the directions service
+  double originLat = 0, originLon = 0;
+  double destinationLat = 0, destinationLon = 0;
+  std::string key;
+};
+
+// The walking route's address: origin, destination ("F6" degrees), mode, and the key last.
+std::string RouteAddress(const RouteQuery& query);
+
 }  // namespace lotus

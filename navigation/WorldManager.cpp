@@ -7,8 +7,14 @@
 #include "bridge/HostEvents.h"
 #include "bridge/WWWController.h"
 #include "navigation/GPSManager.h"
-#include "navigation/NavigationTargets.h"
+#include "navigation/ARBrowserInterfaceController.h"
+#include "navigation/ARNaviInterfaceController.h"
+#include "navigation/GoogleMapPolylineConverter.h"
+#include "navigation/PathCalculator.h"
+#include "navigation/SearchManager.h"
+#include "platform/text/Json.h"
 #include "navigation/SceneCoordinates.h"
+#include "navigation/NavigationSettings.h"
 #include "navigation/SiteRequests.h"
 #include "platform/core/Log.h"
 #include "platform/device/LocationService.h"
@@ -36,10 +42,12 @@ void WorldManager::DeclareOperations(OperationTable& ops) {
   ops.Add("ReloadWorld", &WorldManager::ReloadWorld);
   ops.Add("OnSearchARBrowser", &WorldManager::OnSearchARBrowser);
   ops.Add("SetSearchBarActive", &WorldManager::SetSearchBarActive);
+  ops.Add("StopNavi", &WorldManager::StopNavi);
 }
 
 void WorldManager::Start() {
   mGPSManager = Ref<GPSManager>(GPSManager::GetSingleton());
+  mPathCalculator = Ref<PathCalculator>(gameObject().GetComponent<PathCalculator>());
   StartSequence(Initialise());
 }
 
@@ -76,7 +84,7 @@ Sequence WorldManager::Initialise() {
   std::vector<std::string> titles;
   for (const auto& label : mARBrowsers)
     if (label) titles.push_back(label->title());
-  if (auto* search = engine().FindObjectOfType<POITitleSearch>()) search->InitializeIndexBook(titles);
+  if (SearchManager* search = searchManager.Get()) search->InitializeIndexBook(titles);
   HostEvents::SendSceneLoaded();
 }
 
@@ -135,6 +143,7 @@ void WorldManager::ReloadWorld() {
   mCategory = -1;
   mIsInit = false;
   StartSequence(Initialise());
+  if (PathCalculator* path = mPathCalculator.Get()) path->InitializeIEnumerator();
 }
 
 // ---------------------------------------------------------------- the layout loop
@@ -202,37 +211,55 @@ void WorldManager::EnterArea(int nearest) {
 
 void WorldManager::LayOutArea(int nearest) {
   if (nearest != mCategory) EnterArea(nearest);
-  std::vector<Ref<ARBrowserController>> byArea[4];
+  for (auto& list : mByArea) list.clear();
+  mCandidates.clear();
+  // Every label reads its own camera node, but they all hold the main camera: it is looked up once.
+  Ref<SceneObject> camera;
+  Vector3 cameraPosition;
+  bool cameraTaken = false;
   for (const auto& ref : mARBrowsers) {
     ARBrowserController* label = ref.Get();
     if (label == nullptr) continue;
-    label->UpdateInfo();
-    if (label->category() != mCategory) label->gameObject().SetActive(false);
+    if (!cameraTaken || !(label->mCameraNode == camera)) {
+      camera = label->mCameraNode;
+      cameraPosition = label->CameraPosition();
+      cameraTaken = true;
+    }
+    label->UpdateInfo(cameraPosition);
+    const int category = label->category();
+    if (category != mCategory) label->gameObject().SetActive(false);
     // A POI of no area of the site cannot be placed; it stays out of every list.
-    if (label->category() >= 1 && label->category() <= 3) byArea[label->category()].push_back(ref);
+    if (category < 1 || category > 3) continue;
+    mByArea[category].push_back(ref);
+    if (category == mCategory) mCandidates.push_back({label->distance(), label->angle(), label, ref});
   }
   for (const auto& ref : mARBrowsers_category)
     if (ARBrowserController* area = ref.Get(); area != nullptr && area->index() >= 1 && area->index() <= 3)
-      area->UpdateInfo_Category(byArea[area->index()]);
+      area->UpdateInfo_Category(mByArea[area->index()]);
 
-  std::vector<ARBrowserController*> sorted;
-  for (const auto& ref : byArea[mCategory]) sorted.push_back(ref.Get());
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const ARBrowserController* a, const ARBrowserController* b) { return a->distance() < b->distance(); });
-  const float down = sorted.empty() ? 1.0f : std::clamp(sorted.front()->distance(), 0.0f, 7.5f) / 7.5f;
+  // Nothing between the refresh and here moves a POI label, so the distances and angles taken above
+  // are the labels' own; equal distances keep the list order.
+  mDistances.clear();
+  for (const SortedLabel& c : mCandidates) mDistances.push_back(c.distance);
+  mSorted.clear();
+  for (int i : mDistanceOrder.Sort(mDistances)) mSorted.push_back(mCandidates[static_cast<std::size_t>(i)]);
+  mCandidates.clear();
+  const float down = mSorted.empty() ? 1.0f : std::clamp(mSorted.front().distance, 0.0f, 7.5f) / 7.5f;
   mDown = down;
-  std::vector<float> angles;
-  angles.reserve(sorted.size());
-  for (const ARBrowserController* l : sorted) angles.push_back(l->angle());
-  LabelStacking stacking;
-  stacking.Stack(angles);
-  for (std::size_t i = 0; i < sorted.size(); ++i) sorted[i]->SetLevel(stacking.level()[i], down);
-  PlaceOtherAreas(stacking, down);
-  for (std::size_t i = 0; i < sorted.size(); ++i) {
-    const bool show = stacking.group()[i] == -1;
-    if (sorted[i]->gameObject().activeSelf() != show) sorted[i]->gameObject().SetActive(show);
+  mAngles.clear();
+  for (const SortedLabel& s : mSorted) mAngles.push_back(s.angle);
+  mStacking.Stack(mAngles);
+  // Rows and visibility in one sweep: neither a row nor an activation of one POI label affects another
+  // label or the other areas' placement, and each label still gets its row before its visibility.
+  for (std::size_t i = 0; i < mSorted.size(); ++i) {
+    ARBrowserController* label = mSorted[i].label;
+    label->SetLevel(mStacking.level()[i], down);
+    const bool show = mStacking.group()[i] == -1;
+    if (label->gameObject().activeSelf() != show) label->gameObject().SetActive(show);
   }
-  UpdateCondensed(sorted, stacking, down);
+  PlaceOtherAreas(mStacking, down);
+  UpdateCondensed(mSorted, mStacking, down);
+  mSorted.clear();
   if (mIsNavi)
     if (ARBrowserController* target = mARBrowser_target.Get()) target->UpdateInfo_Target(down);
 }
@@ -252,7 +279,7 @@ void WorldManager::PlaceOtherAreas(const LabelStacking& stacking, float down) {
   }
 }
 
-void WorldManager::UpdateCondensed(const std::vector<ARBrowserController*>& sorted, const LabelStacking& stacking,
+void WorldManager::UpdateCondensed(const std::vector<SortedLabel>& sorted, const LabelStacking& stacking,
                                    float down) {
   const auto& groups = stacking.groups();
   for (std::size_t k = groups.size(); k < mARBrowsers_condensed.size(); ++k)
@@ -266,10 +293,10 @@ void WorldManager::UpdateCondensed(const std::vector<ARBrowserController*>& sort
   for (std::size_t k = 0; k < groups.size(); ++k) {
     ARBrowserController* c = mARBrowsers_condensed[k].Get();
     if (c == nullptr) continue;
-    std::vector<Ref<ARBrowserController>> members;
-    for (int i : groups[k]) members.emplace_back(sorted[static_cast<std::size_t>(i)]);
+    mGroupMembers.clear();
+    for (int i : groups[k]) mGroupMembers.push_back(sorted[static_cast<std::size_t>(i)].ref);
     c->gameObject().SetActive(true);
-    c->UpdateInfo_Condensed(*sorted[static_cast<std::size_t>(groups[k].front())], members, down);
+    c->UpdateInfo_Condensed(*sorted[static_cast<std::size_t>(groups[k].front())].label, mGroupMembers, down);
   }
 }
 
@@ -316,10 +343,12 @@ void WorldManager::Update() {
 ARBrowserController* WorldManager::LabelAt(const Vector2& screenPosition) const {
   Camera* camera = Camera::main();
   if (camera == nullptr) return nullptr;
-  RaycastHit hit;
-  if (!Physics::Raycast(camera->ScreenPointToRay({screenPosition.x, screenPosition.y, 0}), hit)) return nullptr;
-  SceneObject* object = hit.object();
-  return object == nullptr ? nullptr : object->GetComponentInParent<ARBrowserController>();
+  // The nearest label hit: the ground plane the guide walks on lies in front of the labels below
+  // the horizon, and must not swallow their taps.
+  for (const RaycastHit& hit : Physics::RaycastAll(camera->ScreenPointToRay({screenPosition.x, screenPosition.y, 0})))
+    if (SceneObject* object = hit.object())
+      if (auto* label = object->GetComponentInParent<ARBrowserController>()) return label;
+  return nullptr;
 }
 
 void WorldManager::OnPointerDown3DWorld(const Vector2& screenPosition) {
@@ -329,18 +358,103 @@ void WorldManager::OnPointerDown3DWorld(const Vector2& screenPosition) {
 void WorldManager::OnPointerUp3DWorld(const Vector2& screenPosition) {
   ARBrowserController* label = LabelAt(screenPosition);
   if (label == nullptr || label != mTarget.Get()) return;
-  if (auto* panel = engine().FindObjectOfType<POIDetailPanel>()) panel->ShowARBrowserInterface(*label);
+  if (ARBrowserInterfaceController* panel = arBrowserInterfaceController.Get()) panel->ShowARBrowserInterface(*label);
   else Log::Info(Cat("label \"", label->title(), "\" selected"));
 }
 
 void WorldManager::OnSearchARBrowser(int idx) {
   if (idx < 0 || idx >= static_cast<int>(mARBrowsers.size()) || !mARBrowsers[idx]) return;
   mTarget = mARBrowsers[idx];
-  if (auto* panel = engine().FindObjectOfType<POIDetailPanel>()) panel->ShowARBrowserInterface(*mTarget);
+  if (ARBrowserInterfaceController* panel = arBrowserInterfaceController.Get()) panel->ShowARBrowserInterface(*mTarget);
 }
 
 void WorldManager::SetSearchBarActive(bool _active) {
-  if (auto* search = engine().FindObjectOfType<POITitleSearch>()) search->SetSearchBarVisible(_active);
+  if (SearchManager* search = searchManager.Get()) search->gameObject().SetActive(_active);
+}
+
+// ---------------------------------------------------------------- navigation
+
+std::string WorldManager::GetSearchPathUrl(int index) const {
+  if (index < 0 || index >= static_cast<int>(mARBrowsers.size()) || !mARBrowsers[index] || !mGPSManager) return {};
+  const ARBrowserController& poi = *mARBrowsers[index];
+  NavigationSettings& settings = NavigationSettings::Current();
+  return RouteAddress({settings.directionsBase(), mGPSManager->lat, mGPSManager->lon, poi.lat(), poi.lon(),
+                       googleMapApiKey});
+}
+
+namespace {
+
+// "routes"[0]."overview_polyline"."points"; a missing part reads as the empty text.
+std::string OverviewPolyline(const std::string& data) {
+  const Json body = Json::parse(data, nullptr, false);
+  if (body.is_discarded()) {
+    Log::Warning("route: the directions answer is not JSON; only the destination is followed");
+    return {};
+  }
+  const Json* at = &body;
+  for (const char* key : {"routes", "", "overview_polyline", "points"}) {
+    if (*key == '\0') {
+      if (!at->is_array() || at->empty()) return {};
+      at = &(*at)[0];
+    } else {
+      if (!at->is_object() || !at->contains(key)) return {};
+      at = &(*at)[key];
+    }
+  }
+  return at->is_string() ? at->get<std::string>() : std::string();
+}
+
+}  // namespace
+
+void WorldManager::ReceivePathData(const std::string& data, bool isError) {
+  if (isError) return;
+  ARBrowserController* target = mTarget.Get();
+  PathCalculator* path = mPathCalculator.Get();
+  if (target == nullptr || path == nullptr) {
+    Log::Warning("route: no target label or no path follower any more; navigation does not start");
+    return;
+  }
+  const std::string points = OverviewPolyline(data);
+  std::vector<std::array<double, 2>> route;
+  for (const Location& l : GoogleMapPolylineConverter::Decode(points)) route.push_back({l.lat, l.lng});
+  route.push_back({target->lat(), target->lon()});
+  path->ApplyPathData(route);
+}
+
+void WorldManager::PathDataCalculated() {
+  // Only the card goes: the search bar it hid stays hidden while navigating.
+  if (ARBrowserInterfaceController* panel = arBrowserInterfaceController.Get()) panel->gameObject().SetActive(false);
+  StartNavi();
+}
+
+void WorldManager::StartNavi() {
+  ARBrowserController* target = mTarget.Get();
+  if (target == nullptr) return;
+  // A second route answer must not leave the first target label behind.
+  if (ARBrowserController* previous = mARBrowser_target.Get()) engine().Destroy(&previous->gameObject());
+  if (ARBrowserController* previous = mNaviTarget.Get(); previous != nullptr && previous != target)
+    previous->SetDisapear(false);
+  mIsNavi = true;
+  mNaviTarget = mTarget;
+  if (ARBrowserController* label = Instantiate(arBrowserPrefab_target, "ARBroswer_Target")) {
+    label->Init_Target(*target);
+    mARBrowser_target = Ref<ARBrowserController>(label);
+  }
+  target->SetDisapear(true);
+  if (ARNaviInterfaceController* panel = arNaviInterfaceController.Get()) panel->gameObject().SetActive(true);
+  if (PathCalculator* path = mPathCalculator.Get()) path->StartNavi(*target);
+}
+
+void WorldManager::StopNavi() {
+  mIsNavi = false;
+  if (ARBrowserController* label = mARBrowser_target.Get()) engine().Destroy(&label->gameObject());
+  mARBrowser_target = nullptr;
+  if (ARBrowserController* poi = mNaviTarget.Get()) poi->SetDisapear(false);
+  mNaviTarget = nullptr;
+  if (ARNaviInterfaceController* panel = arNaviInterfaceController.Get()) panel->gameObject().SetActive(false);
+  if (ARBrowserInterfaceController* panel = arBrowserInterfaceController.Get()) panel->gameObject().SetActive(false);
+  SetSearchBarActive(true);
+  if (PathCalculator* path = mPathCalculator.Get()) path->StopNavi();
 }
 
 }  // namespace lotus

@@ -13,7 +13,11 @@
 
 namespace lotus {
 
+class ARBrowserInterfaceController;
+class ARNaviInterfaceController;
 class GPSManager;
+class PathCalculator;
+class SearchManager;
 
 class WorldManager : public Behaviour<WorldManager> {
  public:
@@ -27,6 +31,9 @@ class WorldManager : public Behaviour<WorldManager> {
   Ref<SceneObject> arBrowserPrefab_target;
   Ref<SceneObject> cameraNode;
   Ref<SceneObject> arNode;
+  Ref<SearchManager> searchManager;
+  Ref<ARBrowserInterfaceController> arBrowserInterfaceController;
+  Ref<ARNaviInterfaceController> arNaviInterfaceController;
   Ref<SceneObject> noPermissionPanel;
   std::string googleMapApiKey;
   std::vector<POICategoryData> categories;
@@ -34,6 +41,7 @@ class WorldManager : public Behaviour<WorldManager> {
   // State.
   std::vector<std::shared_ptr<const POIData>> mPoiDatas;
   Ref<GPSManager> mGPSManager;
+  Ref<PathCalculator> mPathCalculator;
   std::vector<Ref<ARBrowserController>> mARBrowsers;
   std::vector<Ref<ARBrowserController>> mARBrowsers_category;
   std::vector<Ref<ARBrowserController>> mARBrowsers_condensed;
@@ -56,7 +64,13 @@ class WorldManager : public Behaviour<WorldManager> {
   void OnPointerUp3DWorld(const Vector2& screenPosition);
   void OnSearchARBrowser(int idx);
   void SetSearchBarActive(bool _active);
+  void PathDataCalculated();
+  void StartNavi();
+  void StopNavi();
   void ReloadWorld();
+  // The walking route to POI label `index`, from where the visitor stands; empty for no such label.
+  std::string GetSearchPathUrl(int index) const;
+  void ReceivePathData(const std::string& data, bool isError);
 
   const std::vector<std::shared_ptr<const POIData>>& poiDatas() const { return mPoiDatas; }
   int GetCategory() const { return mCategory; }
@@ -84,12 +98,31 @@ class WorldManager : public Behaviour<WorldManager> {
   void LayOutFarFromSite();
   void EnterArea(int nearest);
   void PlaceOtherAreas(const LabelStacking& stacking, float down);
-  void UpdateCondensed(const std::vector<ARBrowserController*>& sorted, const LabelStacking& stacking, float down);
+  struct SortedLabel;
+  void UpdateCondensed(const std::vector<SortedLabel>& sorted, const LabelStacking& stacking, float down);
   Sequence AlignRig();
   ARBrowserController* LabelAt(const Vector2& screenPosition) const;
   ARBrowserController* Instantiate(const Ref<SceneObject>& prefab, const std::string& name);
 
   float mDown = 1;
+
+  // Working storage of the layout pass, kept so that a pass allocates nothing once it has grown to the
+  // site's size. The raw pointers of mCandidates and mSorted live for one pass only: both are emptied
+  // before the pass returns.
+  struct SortedLabel {
+    float distance;
+    float angle;
+    ARBrowserController* label;
+    Ref<ARBrowserController> ref;  // the same label, for the lists handed on, without reading it again
+  };
+  std::vector<Ref<ARBrowserController>> mByArea[4];
+  std::vector<SortedLabel> mCandidates;  // the current area's labels in list order
+  std::vector<SortedLabel> mSorted;
+  std::vector<float> mDistances;
+  DistanceOrder mDistanceOrder;
+  std::vector<float> mAngles;
+  LabelStacking mStacking;
+  std::vector<Ref<ARBrowserController>> mGroupMembers;
 };
 
 }  // namespace lotus

@@ -2,9 +2,10 @@
 // templates, the no-permission panel and the touch layer that turns taps into label presses.
 #include "bridge/WWWController.h"
 #include "navigation/ARBrowserController.h"
-#include "navigation/DeviceAttitudeCamera.h"
+#include "navigation/ARNaviInterfaceController.h"
 #include "navigation/GPSManager.h"
 #include "navigation/NavigationSettings.h"
+#include "navigation/PathCalculator.h"
 #include "navigation/WorldManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -21,6 +22,9 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/ARNaviPanels.h"
+#include "scenes/ARRig.h"
+#include "scenes/GuideCharacter.h"
 #include "scenes/SceneCatalogue.h"
 #include "scenes/SceneParts.h"
 
@@ -127,6 +131,11 @@ void BuildInterface(Engine& e, WorldManager& world) {
     if (WorldManager* m = w.Get()) m->OnPointerUp3DWorld(d.position);
   });
 
+  scene::BuildSearchBar(e, canvas, world);
+  scene::BuildNaviPanel(e, canvas, world);
+  scene::BuildDetailPanel(e, canvas, world);
+  scene::BuildDebugPanel(e, canvas);
+
   SceneObject* panel = e.CreateObject("NoPermissionPanel", canvas);
   scene::Stretch(*panel);
   panel->AddComponent<Image>()->color = Color{0.08f, 0.06f, 0.05f, 0.85f};
@@ -136,17 +145,27 @@ void BuildInterface(Engine& e, WorldManager& world) {
   world.noPermissionPanel = Ref<SceneObject>(panel);
 }
 
+// The route's lines: drawn in the POI world's space, under the visitor's eye.
+void BuildPathFollower(Engine& e, SceneObject* worldObject, WorldManager& world) {
+  SceneObject* line = e.CreateObject("LineTemplate");
+  line->AddComponent<LineRenderer>()->useWorldSpace = false;
+  line->SetActive(false);  // copies are made active
+  auto* path = worldObject->AddComponent<PathCalculator>();
+  path->linePrefab = Ref<SceneObject>(line);
+  path->world = Ref<WorldManager>(&world);
+}
+
 }  // namespace
 
 void BuildARNaviScene(Engine& e) {
   NavigationSettings& settings = NavigationSettings::Current();
-  SceneObject* rig = e.CreateObject("ARNode");
-  SceneObject* cameraObject = e.CreateObject("Main Camera", rig);
-  cameraObject->SetTag("MainCamera");
-  auto* camera = cameraObject->AddComponent<Camera>();
-  camera->nearClipPlane = 0.1f;
-  camera->farClipPlane = 5000;
-  cameraObject->AddComponent<DeviceAttitudeCamera>();
+  // The session tracks the world and takes the compass for its heading; without it the webcam
+  // picture and the gyroscope with the heading stand in.
+  const scene::ARRig ar = scene::BuildARRig(e, {.isSlam = true, .isUseCompass = true});
+  SceneObject* rig = ar.node;
+  SceneObject* cameraObject = ar.mainCamera;
+  // Other areas' labels hang 1.8 km away.
+  cameraObject->GetComponent<Camera>()->farClipPlane = 5000;
 
   e.CreateObject("WWWController")->AddComponent<WWWController>();
   auto* gps = e.CreateObject("GPSManager")->AddComponent<GPSManager>();
@@ -161,7 +180,9 @@ void BuildARNaviScene(Engine& e) {
   world->categories = settings.areas();
   world->googleMapApiKey = settings.directionsKey();
   BuildLabelTemplates(e, *world);
+  BuildPathFollower(e, worldObject, *world);
   BuildInterface(e, *world);
+  scene::BuildGuideCharacter(e, rig, cameraObject, world->arNaviInterfaceController.Get());
 }
 
 }  // namespace lotus

@@ -7,6 +7,7 @@
 #include "ar/ARCameraDriver.h"
 #include "ar/CameraBackground.h"
 #include "ar/CustomImageTracker.h"
+#include "ar/TextureCapture.h"
 #include "platform/device/Application.h"
 #include "platform/device/Device.h"
 #include "platform/media/ImageCodec.h"
@@ -96,6 +97,7 @@ ARRig BuildARRig(Engine& e, const ARRigSettings& settings) {
   auto* camera = rig.mainCamera->AddComponent<Camera>();
   camera->nearClipPlane = 0.1f;
   camera->farClipPlane = kARFarClipPlane;
+  if (settings.takesPhotos) rig.mainCamera->AddComponent<TextureCapture>();
   auto* cameraManager = AddDisabled<ARCameraManager>(*rig.mainCamera);
   auto* cameraBackground = AddDisabled<ARCameraBackground>(*rig.mainCamera);
   // Scenes that follow the heading replace the session's yaw by it; the others take the pose as it is.

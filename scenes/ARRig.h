@@ -1,7 +1,8 @@
 #pragma once
 // The camera rig every AR scene starts from: the AR session's components (held disabled until the
 // scene's AREngine has checked the phone), the main camera under the session origin, and the AREngine
-// with its two templates, the webcam background and the fallback picture detector.
+// with its two templates, the webcam background and the fallback picture detector; in the scenes that
+// take photos, the camera's TextureCapture.
 #include "ar/AREngine.h"
 #include "platform/engine/Engine.h"
 
@@ -11,6 +12,9 @@ struct ARRigSettings {
   bool isSlam = false;
   bool isUseCompass = false;
   bool isUseImageTracker = false;
+  // The scene answers the host's "RequestScreenshot" (and may take its own photos): its main camera
+  // carries a TextureCapture from the start, whether or not the phone has the AR session.
+  bool takesPhotos = false;
 };
 
 struct ARRig {

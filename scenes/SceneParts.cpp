@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -71,6 +73,29 @@ Image* AddImage(Engine& e, SceneObject* parent, const std::string& name, Vector2
   Image* i = o->AddComponent<Image>();
   i->color = color;
   return i;
+}
+
+Button* AddButton(Engine& e, SceneObject* parent, const std::string& name, const std::string& label, Vector2 size,
+                  Vector2 position, Color background, Component* target, const std::string& operation) {
+  Image* face = AddImage(e, parent, name, size, position, background);
+  Button* button = face->gameObject().AddComponent<Button>();
+  if (!label.empty()) AddText(e, &face->gameObject(), "Label", label, 44, size, {0, 0});
+  if (target != nullptr && !operation.empty()) button->onClick.AddBinding(*target, operation);
+  return button;
+}
+
+InputField* AddInputField(Engine& e, SceneObject* parent, const std::string& name, const std::string& placeholder,
+                          Vector2 size, Vector2 position) {
+  Image* face = AddImage(e, parent, name, size, position, Color{1, 1, 1, 0.92f});
+  InputField* field = face->gameObject().AddComponent<InputField>();
+  const Vector2 inner{size.x - 40, size.y};
+  Text* text = AddText(e, &face->gameObject(), "Text", "", 44, inner, {0, 0}, Color{0.15f, 0.1f, 0.05f, 1});
+  text->alignment = TextAnchor::MiddleLeft;
+  Text* hint = AddText(e, &face->gameObject(), "Placeholder", placeholder, 44, inner, {0, 0}, Color{0.5f, 0.45f, 0.4f, 1});
+  hint->alignment = TextAnchor::MiddleLeft;
+  field->textComponent = Ref<Text>(text);
+  field->placeholder = Ref<Graphic>(hint);
+  return field;
 }
 
 std::shared_ptr<Picture> RoundMask(int size) {

@@ -10,7 +10,9 @@
 
 namespace lotus {
 
+class Button;
 class Canvas;
+class InputField;
 class Text;
 class RawImage;
 class Image;
@@ -29,6 +31,14 @@ Text* AddText(Engine& e, SceneObject* parent, const std::string& name, const std
 RawImage* AddRawImage(Engine& e, SceneObject* parent, const std::string& name, Vector2 size, Vector2 position,
                       std::shared_ptr<Picture> texture = nullptr);
 Image* AddImage(Engine& e, SceneObject* parent, const std::string& name, Vector2 size, Vector2 position, Color color);
+
+// A button with a coloured background and a centred label; `operation` of `target` runs on a click
+// (nothing is bound for an empty operation name).
+Button* AddButton(Engine& e, SceneObject* parent, const std::string& name, const std::string& label, Vector2 size,
+                  Vector2 position, Color background, Component* target = nullptr, const std::string& operation = {});
+// A one-line text entry with its text and placeholder.
+InputField* AddInputField(Engine& e, SceneObject* parent, const std::string& name, const std::string& placeholder,
+                          Vector2 size, Vector2 position);
 
 // A round mask: white, opaque inside the circle, transparent outside, with a soft edge.
 std::shared_ptr<Picture> RoundMask(int size);

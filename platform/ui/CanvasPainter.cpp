@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Projection.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/HierarchyPlace.h"
 #include "platform/ui/RectPose.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace lotus {
 
@@ -50,7 +53,9 @@ bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) 
 class CanvasDraw {
  public:
   CanvasDraw(const Camera& camera, RenderTarget& target, PaintPass pass, Rasterizer& rasterizer)
-      : camera_(camera), target_(target), pass_(pass), rasterizer_(rasterizer) {}
+      : camera_(camera), target_(target), pass_(pass), rasterizer_(rasterizer) {
+    if (pass != PaintPass::Overlay) projection_ = Projection::Of(camera, target.width(), target.height());
+  }
 
   void Run(const Canvas& canvas) {
     const SceneObject& root = canvas.gameObject();
@@ -75,10 +80,11 @@ class CanvasDraw {
     rect->Refresh();
     Color color = graphic.color;
     color.a *= alpha;
-    quads_.clear();
-    AppendGraphicQuads(graphic, color, quads_);
-    if (quads_.empty()) return;
     const RectPose pose = RectPoseOf(rect->transform());
+    const bool isText = dynamic_cast<const Text*>(&graphic) != nullptr;
+    quads_.clear();
+    AppendGraphicQuads(graphic, color, quads_, isText ? PixelsPerUnit(pose, rect->rect()) : 1.0f);
+    if (quads_.empty()) return;
     for (const GraphicQuad& q : quads_) DrawQuad(graphic, pose, q);
   }
 
@@ -102,7 +108,30 @@ class CanvasDraw {
     rasterizer_.DrawQuad(camera_, target_, world, q.color, q.texture, q.uv, pass_ == PaintPass::AfterTransparent);
   }
 
+  // Target pixels one unit of the rect's height covers at its centre; 1 where that cannot be told.
+  float PixelsPerUnit(const RectPose& pose, const Rect& r) const {
+    Vector2 a, b;
+    if (!ToPixels(pose.TransformPoint({r.center().x, r.center().y, 0}), a) ||
+        !ToPixels(pose.TransformPoint({r.center().x, r.center().y + 1, 0}), b))
+      return 1;
+    const float d = Magnitude(b - a);
+    return std::isfinite(d) && d > 0 ? d : 1;
+  }
+  bool ToPixels(const Vector3& world, Vector2& out) const {
+    if (pass_ == PaintPass::Overlay) {
+      out = {world.x, world.y};
+      return true;
+    }
+    if (!projection_) return false;
+    const Vector4 c = projection_->ToClip(world);
+    if (!(c.w > 0)) return false;
+    out = {(c.x / c.w * 0.5f + 0.5f) * static_cast<float>(target_.width()),
+           (c.y / c.w * 0.5f + 0.5f) * static_cast<float>(target_.height())};
+    return true;
+  }
+
   const Camera& camera_;
+  std::optional<Projection> projection_;
   RenderTarget& target_;
   PaintPass pass_;
   Rasterizer& rasterizer_;

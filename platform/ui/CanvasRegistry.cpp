@@ -28,7 +28,11 @@ void CanvasRegistry::Add(Canvas& canvas) {
   painter_ = std::make_shared<CanvasPainter>(canvas.engine());
   canvas.engine().Service<RenderService>().AddPainter(painter_);
 }
-void CanvasRegistry::Add(RectTransform& rect) { Append(rects_, rect); }
+void CanvasRegistry::Add(RectTransform& rect) {
+  if (rect.listedActive_ == Ref<RectTransform>(&rect).Id()) return;
+  rect.listedActive_ = Ref<RectTransform>(&rect).Id();
+  activeRects_.emplace_back(&rect);
+}
 
 std::vector<Canvas*> CanvasRegistry::LiveRootCanvases() {
   std::vector<Canvas*> out;
@@ -45,9 +49,19 @@ Camera* CanvasRegistry::MainCamera() {
   return c;
 }
 
+// Order does not matter: each rect brings its parent chain up to date before itself.
 void CanvasRegistry::RefreshLayout() {
-  for (std::size_t i = 0; i < rects_.size(); ++i)
-    if (const RectTransform* r = rects_[i].Get(); r != nullptr && !r->IsDestroying()) r->Refresh();
+  for (std::size_t i = 0; i < activeRects_.size();) {
+    RectTransform* r = activeRects_[i].Get();
+    if (r != nullptr && !r->IsDestroying() && r->isActiveAndEnabled()) {
+      r->Refresh();
+      ++i;
+      continue;
+    }
+    if (r != nullptr) r->listedActive_ = 0;
+    activeRects_[i] = activeRects_.back();
+    activeRects_.pop_back();
+  }
 }
 
 }  // namespace lotus

@@ -1,10 +1,13 @@
 #pragma once
-// The engine's UI bookkeeping (Engine::Current().Service<CanvasRegistry>()): the canvases and rects
-// that have woken, held by handle so that nothing here reaches a destroyed one, and warnings that
-// would otherwise repeat every frame.
+// The engine's UI bookkeeping (Engine::Current().Service<CanvasRegistry>()): the canvases that have
+// woken and the rects that are active, held by handle so that nothing here reaches a destroyed one, and
+// warnings that would otherwise repeat every frame.
 //
-// Reads through RectTransform are always current; at each Render phase every rect is brought up to
-// date as well, so code that reads a UI object's plain Transform sees the layout of that frame.
+// Reads through RectTransform are always current; at each Render phase every active rect is brought up
+// to date as well, so code that reads a UI object's plain Transform sees the layout of that frame. Rects
+// of inactive objects wait: most of a crowded navigation view is hidden labels, and a hidden rect has
+// nobody to show it to. It catches up at its next read, and at the first Render phase after it is
+// active again.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +34,8 @@ class CanvasRegistry {
 
   // The first canvas also adds this engine's CanvasPainter to the RenderService.
   void Add(Canvas& canvas);
+  // A rect that became active (from its OnEnable); once is enough however often it is called. It leaves
+  // the list by itself at the first Render phase at which it is inactive or gone.
   void Add(RectTransform& rect);
 
   // Root canvases that are active and enabled, in the order they woke.
@@ -48,7 +53,7 @@ class CanvasRegistry {
   static void Append(std::vector<Ref<T>>& list, T& item);
 
   std::vector<Ref<Canvas>> canvases_;
-  std::vector<Ref<RectTransform>> rects_;
+  std::vector<Ref<RectTransform>> activeRects_;
   Ref<Camera> mainCamera_;
   std::shared_ptr<CanvasPainter> painter_;
   lotus::WarnOnce warnings_;

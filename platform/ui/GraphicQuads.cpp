@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
 
+#include "platform/render/SharedFont.h"
+#include "platform/ui/CodePoints.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
@@ -33,7 +37,54 @@ std::size_t VisibleLines(const Text& text, std::size_t count, float height, floa
   return fit <= 0 ? 0 : std::min(count, static_cast<std::size_t>(fit));
 }
 
-void AppendTextLines(const Text& text, Color color, std::vector<GraphicQuad>& out) {
+// Glyphs of one line, pen from `x` on `baseline`, each advancing as TextLayout measured it.
+class GlyphLine {
+ public:
+  GlyphLine(const Text& text, Color color, float pixelsPerUnit, GlyphCache& cache, std::vector<GraphicQuad>& out)
+      : cache_(cache), out_(out), color_(color), size_(static_cast<float>(text.fontSize)) {
+    const float wanted = std::round(size_ * pixelsPerUnit);
+    pixels_ = std::isfinite(wanted) ? static_cast<int>(std::clamp(wanted, 1.0f, 1e4f)) : kMinGlyphPixels;
+    pixels_ = std::clamp(pixels_, kMinGlyphPixels, kMaxGlyphPixels);
+    unit_ = size_ / static_cast<float>(pixels_);
+  }
+
+  void Draw(std::string_view line, float x, float baseline) {
+    const Font& font = cache_.font();
+    for (std::size_t at = 0; at < line.size();) {
+      const CodePoint cp = DecodeCodePoint(line, at);
+      at = cp.end;
+      const float advance = AdvanceEm(cp.value, &font) * size_;
+      if (cp.value > U' ') DrawGlyph(cp.value, x, baseline, advance, font);
+      x += advance;
+    }
+  }
+
+ private:
+  void DrawGlyph(char32_t cp, float x, float baseline, float advance, const Font& font) {
+    const lotus::Glyph* g = cache_.Find(cp, pixels_);
+    if (g == nullptr) {
+      Color faint = color_;
+      faint.a *= kTextBoxAlpha;
+      const float bottom = baseline + font.descenderEm() * size_;
+      Append(out_, {x, bottom, advance, (font.ascenderEm() - font.descenderEm()) * size_}, faint, nullptr, Rect::Unit());
+      return;
+    }
+    if (g->picture.empty()) return;
+    const float w = static_cast<float>(g->picture.width) * unit_;
+    const float h = static_cast<float>(g->picture.height) * unit_;
+    Append(out_, {x + static_cast<float>(g->left) * unit_, baseline + static_cast<float>(g->top) * unit_ - h, w, h},
+           color_, &g->picture, Rect::Unit());
+  }
+
+  GlyphCache& cache_;
+  std::vector<GraphicQuad>& out_;
+  Color color_;
+  float size_;
+  int pixels_ = kMinGlyphPixels;
+  float unit_ = 1;  // rect units per glyph pixel
+};
+
+void AppendTextLines(const Text& text, Color color, float pixelsPerUnit, std::vector<GraphicQuad>& out) {
   const float lh = text.lineHeight();
   if (!(lh > 0) || !std::isfinite(lh)) return;
   const Rect r = RectOf(text);
@@ -43,24 +94,41 @@ void AppendTextLines(const Text& text, Color color, std::vector<GraphicQuad>& ou
   const int column = static_cast<int>(text.alignment) % 3;  // left, centre, right
   const float block = static_cast<float>(n) * lh;
   const float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + block * 0.5f : r.yMin() + block;
-  color.a *= kTextBoxAlpha;
+  GlyphCache* cache = SharedGlyphCache();
+  std::optional<GlyphLine> glyphs;
+  if (cache != nullptr) {
+    cache->Trim();  // no glyph of an earlier text is held any more
+    glyphs.emplace(text, color, pixelsPerUnit, *cache, out);
+  }
+  Color faint = color;
+  faint.a *= kTextBoxAlpha;
+  const float size = static_cast<float>(text.fontSize);
   for (std::size_t i = 0; i < n; ++i) {
     const float w = lines[i].width;
     const float x = column == 0 ? r.xMin() : column == 1 ? r.center().x - w * 0.5f : r.xMax() - w;
-    Append(out, {x, top - static_cast<float>(i + 1) * lh, w, lh}, color, nullptr, Rect::Unit());
+    const float bottom = top - static_cast<float>(i + 1) * lh;
+    if (!glyphs) {
+      Append(out, {x, bottom, w, lh}, faint, nullptr, Rect::Unit());
+      continue;
+    }
+    // The em box sits in the middle of the line.
+    const Font& font = cache->font();
+    const float em = (font.ascenderEm() - font.descenderEm()) * size;
+    const float baseline = bottom + (lh - em) * 0.5f - font.descenderEm() * size;
+    glyphs->Draw(std::string_view(text.text()).substr(lines[i].begin, lines[i].end - lines[i].begin), x, baseline);
   }
 }
 
 }  // namespace
 
-void AppendGraphicQuads(const Graphic& graphic, Color color, std::vector<GraphicQuad>& out) {
+void AppendGraphicQuads(const Graphic& graphic, Color color, std::vector<GraphicQuad>& out, float pixelsPerUnit) {
   if (!(color.a > 0)) return;
   if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
     Append(out, image->drawnRect(), color, image->sprite.get(), image->drawnUv());
   } else if (const auto* raw = dynamic_cast<const RawImage*>(&graphic)) {
     Append(out, RectOf(*raw), color, raw->texture.get(), raw->uvRect);
   } else if (const auto* text = dynamic_cast<const Text*>(&graphic)) {
-    AppendTextLines(*text, color, out);
+    AppendTextLines(*text, color, pixelsPerUnit, out);
   }
 }
 

@@ -16,7 +16,7 @@ float& At(Vector2& v, RectTransform::Axis axis) { return axis == RectTransform::
 float At(const Vector2& v, RectTransform::Axis axis) { return axis == RectTransform::Axis::Horizontal ? v.x : v.y; }
 }  // namespace
 
-void RectTransform::Awake() { CanvasRegistry::Current().Add(*this); }
+void RectTransform::OnEnable() { CanvasRegistry::Current().Add(*this); }
 
 // ---------------------------------------------------------------- fields
 
@@ -159,7 +159,7 @@ RectTransform* RectTransform::parentRect() const {
   if (parent == nullptr) return nullptr;
   // A parent without a rect (a label's root under its world-space canvas) is remembered too, so the
   // per-frame layout pass does not search its components again and again.
-  if (parentObject_.Get() == parent) {
+  if (parentObject_ == Ref<SceneObject>(parent)) {  // same live object, without a registry look-up
     RectTransform* cached = parentRect_.Get();
     if (cached != nullptr || !parentHadRect_) return cached;
   }

@@ -15,6 +15,8 @@
 // A root (its parent object has no RectTransform) takes its rect from its Canvas: a screen-space
 // canvas has the screen's size in canvas units, pivot centre, and its Transform is placed by the
 // canvas; any other root is sized by its own sizeDelta and leaves its Transform alone.
+#include <cstdint>
+
 #include "platform/core/Vector.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -66,9 +68,10 @@ class RectTransform : public Behaviour<RectTransform> {
   // Brings rect and Transform up to date now; reads do this themselves.
   void Refresh() const { Validate(); }
 
-  void Awake() override;
+  void OnEnable() override;
 
  private:
+  friend class CanvasRegistry;
   void Validate() const;
   void ValidateRoot() const;
   void ValidateChild(const RectTransform& parent) const;
@@ -94,6 +97,9 @@ class RectTransform : public Behaviour<RectTransform> {
   mutable Ref<RectTransform> parentRect_;
   mutable bool parentHadRect_ = false;
   mutable Ref<Canvas> ownCanvas_;
+  // The handle id this rect had when the registry listed it as active (0: not listed). A clone has
+  // another id, so it does not inherit the listing with the copied field.
+  std::uint64_t listedActive_ = 0;
 };
 
 }  // namespace lotus

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Utf8.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/SharedFont.h"
 #include "platform/ui/CanvasRegistry.h"
 #include "platform/ui/RectTransform.h"
 
@@ -44,12 +45,12 @@ float Text::WrapWidth() const {
 std::vector<TextLine> Text::Lines() const {
   const float size = EffectiveFontSize();
   if (size <= 0) return {};
-  return BreakLines(text_, size, WrapWidth());
+  return BreakLines(text_, size, WrapWidth(), SharedFont());
 }
 
 float Text::preferredWidth() const {
   const float size = EffectiveFontSize();
-  return size > 0 ? UnwrappedWidth(text_, size) : 0;
+  return size > 0 ? UnwrappedWidth(text_, size, SharedFont()) : 0;
 }
 
 float Text::preferredHeight() const { return static_cast<float>(Lines().size()) * lineHeight(); }

@@ -1,6 +1,7 @@
 #pragma once
-// A text graphic. Sizes are measured by the rule of TextLayout.h (no font is needed); the renderer
-// draws the lines that Lines() gives, placed by alignment inside the rect.
+// A text graphic. Sizes are measured by the rule of TextLayout.h with the process's font when there is
+// one (SharedFont.h); the renderer draws the lines that Lines() gives, placed by alignment inside the
+// rect.
 #include <string>
 #include <string_view>
 #include <vector>

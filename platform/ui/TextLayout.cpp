@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/Font.h"
 #include "platform/ui/CodePoints.h"
 
 namespace lotus {
@@ -35,14 +36,20 @@ bool IsWideCodePoint(char32_t cp) {
 
 float AdvanceEm(char32_t cp) { return IsWideCodePoint(cp) ? kWideAdvanceEm : kNarrowAdvanceEm; }
 
+float AdvanceEm(char32_t cp, const Font* font) {
+  if (font != nullptr)
+    if (const std::optional<float> em = font->AdvanceEm(cp)) return *em;
+  return AdvanceEm(cp);
+}
+
 namespace {
 // A little slack, so that text measured to fit exactly does not wrap from rounding.
 constexpr float kFitSlack = 1e-3f;
 
 class LineBreaker {
  public:
-  LineBreaker(std::string_view text, float fontSize, float maxWidth)
-      : text_(text), fontSize_(fontSize), wraps_(maxWidth > 0 && std::isfinite(maxWidth)), maxWidth_(maxWidth) {}
+  LineBreaker(std::string_view text, float fontSize, float maxWidth, const Font* font)
+      : text_(text), font_(font), fontSize_(fontSize), wraps_(maxWidth > 0 && std::isfinite(maxWidth)), maxWidth_(maxWidth) {}
 
   std::vector<TextLine> Run() {
     for (std::size_t at = 0; at < text_.size();) {
@@ -62,7 +69,7 @@ class LineBreaker {
   }
 
  private:
-  float Advance(char32_t cp) const { return AdvanceEm(cp) * fontSize_; }
+  float Advance(char32_t cp) const { return AdvanceEm(cp, font_) * fontSize_; }
 
   void Space(const CodePoint& cp) {
     if (previous_ != U' ') {
@@ -117,6 +124,7 @@ class LineBreaker {
   }
 
   std::string_view text_;
+  const Font* font_;
   float fontSize_;
   bool wraps_;
   float maxWidth_;
@@ -131,14 +139,14 @@ class LineBreaker {
 };
 }  // namespace
 
-std::vector<TextLine> BreakLines(std::string_view text, float fontSize, float maxWidth) {
+std::vector<TextLine> BreakLines(std::string_view text, float fontSize, float maxWidth, const Font* font) {
   if (text.empty()) return {};
-  return LineBreaker(text, fontSize, maxWidth).Run();
+  return LineBreaker(text, fontSize, maxWidth, font).Run();
 }
 
-float UnwrappedWidth(std::string_view text, float fontSize) {
+float UnwrappedWidth(std::string_view text, float fontSize, const Font* font) {
   float widest = 0;
-  for (const TextLine& l : BreakLines(text, fontSize, 0)) widest = std::max(widest, l.width);
+  for (const TextLine& l : BreakLines(text, fontSize, 0, font)) widest = std::max(widest, l.width);
   return widest;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The measuring rule of UI text, without a font: a wide character (CJK, Hangul, kana, full-width
-// forms, emoji) advances 1 em, every other one 0.55 em; a line is 1.2 em high. Lines break at '\n'
+// The measuring rule of UI text. With a font, a character advances as far as its glyph does; without
+// one (or for a character the font lacks) a wide character (CJK, Hangul, kana, full-width forms,
+// emoji) advances 1 em, every other one 0.55 em. A line is 1.2 em high. Lines break at '\n'
 // and, when a width is given, before the first character that would pass it: after the last space
 // on the line, else between two characters when either is wide, else (a word longer than the line)
 // before that character. Spaces where a line breaks belong to neither line's width.
@@ -10,12 +11,15 @@
 
 namespace lotus {
 
+class Font;
+
 inline constexpr float kNarrowAdvanceEm = 0.55f;
 inline constexpr float kWideAdvanceEm = 1.0f;
 inline constexpr float kLineHeightEm = 1.2f;
 
 bool IsWideCodePoint(char32_t cp);
 float AdvanceEm(char32_t cp);
+float AdvanceEm(char32_t cp, const Font* font);
 
 struct TextLine {
   std::size_t begin = 0;  // byte range of the line's text, without the break
@@ -24,8 +28,9 @@ struct TextLine {
 };
 
 // `maxWidth` not positive or not finite: no wrapping. Empty text has no lines.
-std::vector<TextLine> BreakLines(std::string_view text, float fontSize, float maxWidth);
+// `font` null: the em rule alone.
+std::vector<TextLine> BreakLines(std::string_view text, float fontSize, float maxWidth, const Font* font = nullptr);
 // The widest line when only '\n' breaks.
-float UnwrappedWidth(std::string_view text, float fontSize);
+float UnwrappedWidth(std::string_view text, float fontSize, const Font* font = nullptr);
 
 }  // namespace lotus

@@ -1,7 +1,8 @@
 #pragma once
-// The pictures the module ships (watermarks, the tracker's reference picture) and the photo-like test
-// view of the reference, drawn by code so they can be made again. ArAssetPicturesTest checks that the
-// committed files are these and writes them anew when LOTUS_WRITE_AR_ASSETS is set.
+// The pictures the module ships (watermarks, the tracker's reference picture) and the photo of the
+// reference that the virtual camera shows in tests and in the tracker demo, drawn by code so they can
+// be made again. ArAssetPicturesTest checks that the committed files are these and writes them anew
+// when LOTUS_WRITE_AR_ASSETS is set.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

@@ -35,7 +35,7 @@ TEST(ArAssetPictures, TheCommittedFilesAreTheDrawnPictures) {
       {root + "/assets/watermark/watermark_1.png", test::LotusWatermark(), PngChannels::Rgba},
       {root + "/assets/watermark/watermark_2.png", test::TextWatermark(), PngChannels::Rgba},
       {root + "/assets/ar/reference.png", test::ReferencePicture(), PngChannels::Rgb},
-      {root + "/tests/ar/data/reference_photo.png", test::ReferencePhoto(), PngChannels::Rgb},
+      {root + "/assets/ar/reference_photo.png", test::ReferencePhoto(), PngChannels::Rgb},
   };
   const bool write = std::getenv("LOTUS_WRITE_AR_ASSETS") != nullptr;
   for (const Asset& a : assets) {
@@ -66,7 +66,7 @@ TEST(ArAssetPictures, WatermarksHaveTransparentAndVisibleParts) {
 TEST(ArAssetPictures, ThePhotoOfTheReferenceIsDetectedAndItsBorderIsNot) {
   const std::string root = LOTUS_SOURCE_DIR;
   const auto reference = ReadPng(root + "/assets/ar/reference.png");
-  const auto photo = ReadPng(root + "/tests/ar/data/reference_photo.png");
+  const auto photo = ReadPng(root + "/assets/ar/reference_photo.png");
   ASSERT_TRUE(reference && photo);
   const auto shares = ReferenceRatios(*reference);
   ASSERT_TRUE(shares);

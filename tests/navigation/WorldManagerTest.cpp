@@ -4,14 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "navigation/ARBrowserController.h"
-#include "navigation/NavigationSettings.h"
-#include "navigation/WorldManager.h"
-#include "platform/device/VirtualDevice.h"
-#include "platform/net/HttpClient.h"
+#include "navigation/SiteSceneFixture.h"
 #include "platform/text/Json.h"
-#include "support/ModuleFixture.h"
-#include "tools/site/SiteService.h"
 
 namespace lotus {
 namespace {
@@ -39,7 +33,7 @@ Json TestSite() {
   return {{"areas", areas}, {"pois", pois}, {"paths", Json::array()}, {"testLocation", {kLat, kLon}}};
 }
 
-class WorldManagerTest : public test::ModuleFixture {
+class WorldManagerTest : public test::SiteSceneFixture {
  protected:
   // A fault of the site service for the whole test (none by default).
   virtual site::Faults SiteFaults() const { return {}; }
@@ -48,51 +42,12 @@ class WorldManagerTest : public test::ModuleFixture {
   void SetUp() override {
     sitePath_ = dataDir_ / "site.json";
     std::ofstream(sitePath_) << TestSite().dump();
-    std::string error;
-    auto site = site::SiteService::LoadSite(sitePath_.string(), &error);
-    ASSERT_TRUE(site) << error;
     site::SiteOptions options;
     options.faults = SiteFaults();
-    service_ = std::make_unique<site::SiteService>(std::move(*site), options);
-    ASSERT_GT(service_->Start(), 0);
-    Run([&] {
-      NavigationSettings::Current().LoadSiteFile(sitePath_.string());
-      VirtualDevice::Current().At(kLat, kLon);
-    });
-    NameHost();
-    Command("SetAPIDomain", service_->baseAddress());
-    Command("OpenARNaviScene");
+    ASSERT_TRUE(OpenScene(sitePath_.string(), options, kLat, kLon));
     if (!ExpectLoaded()) return;
     ASSERT_TRUE(FramesUntil([&] { return Loaded() > 0; }, 600)) << "no OnSceneLoaded";
     Seconds(3);
-  }
-  void TearDown() override { service_.reset(); }
-
-  void Frame() {
-    Frames(1);
-    Run([] { HttpClient::Current().WaitUntilIdle(5); });
-  }
-  void Seconds(double s) {
-    for (int i = 0; i < static_cast<int>(s * 30); ++i) Frame();
-  }
-  bool FramesUntil(const std::function<bool()>& done, int max) {
-    for (int i = 0; i < max; ++i) {
-      if (done()) return true;
-      Frame();
-    }
-    return done();
-  }
-  int Loaded() const { return static_cast<int>(std::count(received.begin(), received.end(), "OnSceneLoaded\\?/ ")); }
-  WorldManager* World() { return Run([] { return WorldManager::Find(); }); }
-  ARBrowserController* Label(const std::string& title) {
-    for (const auto& ref : World()->mARBrowsers)
-      if (ref && ref->title() == title) return ref.Get();
-    return nullptr;
-  }
-  ARBrowserController* Area(int id) {
-    for (const auto& ref : World()->mARBrowsers_category)
-      if (ref && ref->index() == id) return ref.Get();
-    return nullptr;
   }
   void WalkTo(double lat, double lon) {
     Run([&] { VirtualDevice::Current().At(lat, lon); });
@@ -100,7 +55,6 @@ class WorldManagerTest : public test::ModuleFixture {
   }
 
   std::filesystem::path sitePath_;
-  std::unique_ptr<site::SiteService> service_;
 };
 
 TEST_F(WorldManagerTest, LabelsStackInRowsAndTheSurplusCondenses) {

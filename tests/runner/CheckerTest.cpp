@@ -43,6 +43,15 @@ TEST(CheckerTest, NamesTheReasonForEachMalformedLine) {
       {"expect-scene", "expect-scene: missing argument"},
       {"expect-scene Nowhere", "no scene is named \"Nowhere\""},
       {"expect-scene MainScene PhotoScene", "expect-scene: too many arguments"},
+      {"expect-object Marker", "expect-object: missing argument"},
+      {"expect-object Marker near 0 0 0", "expected \"at\" after the object"},
+      {"expect-object Marker \"at\" 0 0 0", "expected \"at\" after the object"},
+      {"expect-object Marker at 0 zero 0", "\"zero\" is not a scene coordinate"},
+      {"expect-object Marker at 0 0 1e9", "\"1e9\" is not a scene coordinate"},
+      {"expect-object Marker at 0 0 0 0", "expect-object: too many arguments"},
+      {"dump-object", "dump-object: missing argument"},
+      {"camera-asset", "camera-asset: missing argument"},
+      {"camera-asset /ar/reference.png", "is not a path inside the assets folder"},
       {"screen 1080", "screen: missing argument"},
       {"screen 0 1920", "\"0\" is not a screen side"},
       {"screen 1080 wide", "\"wide\" is not a screen side"},
@@ -57,6 +66,13 @@ TEST(CheckerTest, NamesTheReasonForEachMalformedLine) {
       {"walk 22.3 114 0", "is not a walking speed"},
       {"face north", "\"north\" is not a heading"},
       {"tilt 95 0", "is not a pitch"},
+      {"type SearchManager.searchInputField", "type: missing argument"},
+      {"type A b c", "type: too many arguments"},
+      {"key press W", "\"press\" is not down or up"},
+      {"key down F13", "\"F13\" is not a key"},
+      {"key down", "key: missing argument"},
+      {"dump-path now", "dump-path: too many arguments"},
+      {"dump-panel card", "dump-panel: too many arguments"},
   };
   for (const auto& c : cases) {
     const ParsedScript script = ParseScript(c.line, StandardDirectives());
@@ -83,10 +99,15 @@ TEST(CheckerTest, AcceptsTheBoundaryFormsOfEachDirective) {
       "expect A within 0",
       "expect-none A for 0",
       "expect-scene Q&AScene within 0.5",
+      "expect-object Root/Child at -1 0 2.5 within 0",
+      "dump-object \"A name/with blanks\"",
+      "camera-asset ar/reference.png",
       "screen 1 100000",
       "orientation FaceDown",
       "print",
       "print a \"b c\" d",
+      "type SearchManager.searchInputField \"\"",
+      "key up Space",
   };
   for (const char* line : lines) {
     const ParsedScript script = ParseScript(line, StandardDirectives());

@@ -163,6 +163,47 @@ TEST_F(RunnerTest, ExpectSceneFollowsTheScenesTheBridgeOpens) {
                        "scene is \"MainScene\"\n");
 }
 
+TEST_F(RunnerTest, ObjectDirectivesSeeWhereAnObjectStandsAndWaitForItToGetThere) {
+  RunResult r = Run(
+      "move-after 0.5 Marker 1 -2 0.4\n"
+      "dump-object Marker\n"
+      "expect-object Marker at 1 -2 0.4 within 1\n"
+      "dump-object Marker\n"
+      "expect-object Marker at 1.004 -2 0.4 within 0\n"  // inside the 5 mm
+      "dump-object Nowhere\n");
+  EXPECT_EQ(r.exit, kExitOk) << r.err;
+  EXPECT_EQ(r.out, "Marker 0.000 0.000 0.000\nMarker 1.000 -2.000 0.400\nNowhere absent\n");
+
+  const struct {
+    const char* line;
+    const char* err;
+  } failures[] = {
+      {"expect-object Marker at 1 -2 0.4 within 0.2",
+       ":2: expect-object failed: \"Marker\" not at (1.000, -2.000, 0.400) within 0.2 s; it stands at (0.000, "
+       "0.000, 0.000)\n"},
+      {"expect-object Nowhere at 0 0 0 within 0",
+       ":2: expect-object failed: \"Nowhere\" not at (0.000, 0.000, 0.000) within 0 s; there is no such active "
+       "object\n"},
+  };
+  for (const auto& c : failures) {
+    r = Run("move-after 0.5 Marker 1 -2 0.4\n" + std::string(c.line) + "\nprint after\n");
+    EXPECT_EQ(r.exit, kExitFailed) << c.line;
+    EXPECT_EQ(r.out, "") << c.line;
+    EXPECT_EQ(r.err, folder() + "/test.scn" + c.err);
+  }
+}
+
+TEST_F(RunnerTest, CameraAssetReadsThePictureFromTheAssetsFolder) {
+  RunResult r = Run("camera-asset ar/reference.png\nprint shown\n");
+  EXPECT_EQ(r.exit, kExitOk) << r.err;
+  EXPECT_EQ(r.out, "shown\n");
+
+  r = Run("camera-asset ar/missing.png\nprint after\n");
+  EXPECT_EQ(r.exit, kExitFailed);
+  EXPECT_EQ(r.err, folder() + "/test.scn:1: camera-asset: \"" + settings.assetsDir +
+                       "/ar/missing.png\" cannot be read as a PNG or JPEG picture\n");
+}
+
 TEST_F(RunnerTest, InvokeFailsAtRunTimeForWhatIsNotThere) {
   const struct {
     const char* line;
@@ -281,6 +322,48 @@ TEST_F(RunnerTest, AnEmptyScriptRunsThrough) {
   const RunResult r = Run("");
   EXPECT_EQ(r.exit, kExitOk);
   EXPECT_EQ(r.out + r.err, "");
+}
+
+TEST_F(RunnerTest, NavigationDirectivesTypeIntoTheSearchAndShowPanelsAndThePath) {
+  settings.siteFile = std::string(LOTUS_SOURCE_DIR) + "/assets/config/site.json";
+  settings.siteTime = "2026-12-23T10:15:00";
+  const RunResult r = Run(std::string(kNameHostNow) +
+                          "send SetAPIDomain ${SITE}\n"
+                          "at 22.298 113.9979611\n"
+                          "send OpenARNaviScene\n"
+                          "expect OnSceneLoaded within 15\n"
+                          "click ButtonOpenSearch\n"
+                          "type SearchManager.searchInputField 寶殿\n"
+                          "dump-panel\n"
+                          "click Result0\n"
+                          "wait 1\n"
+                          "print card\n"
+                          "dump-panel\n"
+                          "click ARBrowserInterfaceController.button_go\n"
+                          "wait 1\n"
+                          "print route\n"
+                          "dump-path\n");
+  ASSERT_EQ(r.exit, 0) << r.err;
+  EXPECT_NE(r.out.find("# SearchManager\nsearchInputField\t1\t寶殿\nremoveButton\t1\t\nsearchBox\t1\t\nrow0\t1\t大雄寶殿\n"),
+            std::string::npos)
+      << r.out;
+  const std::string card = r.out.substr(r.out.find("card\n"));
+  EXPECT_NE(card.find("text_title\t1\t大雄寶殿\n"), std::string::npos) << card;
+  EXPECT_NE(card.find("text_time\t1\t06:00 : 21:30\n"), std::string::npos) << card;
+  EXPECT_NE(card.find("button_go\t1\t\n"), std::string::npos) << card;
+  const std::string route = r.out.substr(r.out.find("route\n"));
+  EXPECT_NE(route.find("path\t0\t0.00\t"), std::string::npos) << "the drawn path starts at the visitor: " << route;
+  EXPECT_NE(route.find("\nwaypoint\t"), std::string::npos);
+  EXPECT_NE(route.find("\nnearest_segment\t0\t"), std::string::npos);
+}
+
+TEST_F(RunnerTest, TypeAndDumpPathFailWhereThereIsNothingToReach) {
+  RunResult r = Run("type SearchManager.searchInputField x\n");
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_NE(r.err.find("no active text field"), std::string::npos) << r.err;
+  r = Run("dump-path\n");
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_NE(r.err.find("no path follower"), std::string::npos) << r.err;
 }
 
 }  // namespace

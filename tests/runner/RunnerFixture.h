@@ -30,6 +30,15 @@ struct Emitter : Behaviour<Emitter> {
   }
 };
 
+// Stands at the origin until `due`, then at `to` (to the clock's rounding).
+struct Mover : Behaviour<Mover> {
+  double due = 0;
+  Vector3 to;
+  void Update() override {
+    if (Time::time() >= due - 1e-9) transform().SetPosition(to);
+  }
+};
+
 inline std::string Arg(const Args& args, std::size_t i) { return i < args.size() ? args[i].text : std::string(); }
 
 inline Directive TestDirective(std::string name, std::size_t min, std::size_t max,
@@ -50,6 +59,7 @@ inline Directive TestDirective(std::string name, std::size_t min, std::size_t ma
 //   emit-device                        sends "Device" with the screen, orientation and model it reports
 //   emit-data-dir                      sends "DataDir" with the module's persistent data folder
 //   emit-random                        sends "Random" with a number from the run's random numbers
+//   move-after SECONDS NAME X Y Z      an object NAME at the origin that stands at (X, Y, Z) from then on
 inline const DirectiveTable& TestTable() {
   static const DirectiveTable table = [] {
     DirectiveTable t = StandardDirectives();
@@ -77,6 +87,11 @@ inline const DirectiveTable& TestTable() {
     }));
     t.Add(TestDirective("emit-random", 0, 0, [](Scenario&, const Args&) {
       UnityInterfaceManager::SendMessage("Random", std::to_string(RandomRange(0, 1 << 30)));
+    }));
+    t.Add(TestDirective("move-after", 5, 5, [](Scenario& s, const Args& a) {
+      Mover* m = s.module().engine().CreateObject(a[1].text)->AddComponent<Mover>();
+      m->due = s.time() + *ReadSeconds(a[0]);
+      m->to = {std::stof(a[2].text), std::stof(a[3].text), std::stof(a[4].text)};
     }));
     return t;
   }();

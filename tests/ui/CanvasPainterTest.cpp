@@ -26,6 +26,7 @@
 #include "platform/ui/Text.h"
 #include "render/RenderFixture.h"
 #include "support/LogCapture.h"
+#include "ui/FontPin.h"
 
 namespace lotus::test {
 namespace {
@@ -249,7 +250,9 @@ TEST_F(CanvasPaint, AnImageShowsOnlyThePartOfItsSpriteThatItsFillLeaves) {
   EXPECT_GT(screen.color.at(30, 2).r, screen.color.at(30, 2).g);
 }
 
-TEST_F(CanvasPaint, ATextShowsAFaintBoxOverEachLineWhereItsAlignmentPutsIt) {
+TEST_F(CanvasPaint, WithoutAFontATextShowsAFaintBoxOverEachLineWhereItsAlignmentPutsIt) {
+  FontPin pin(kNoFont);
+  LogCapture log;
   Canvas* canvas = AddCanvas("Overlay", RenderMode::ScreenSpaceOverlay);
   auto* text = AddBox("Label", &canvas->gameObject(), 0, 0, 64, 64)->gameObject().AddComponent<Text>();
   text->fontSize = 10;  // 5.5 pixels a letter, 12 a line
@@ -267,6 +270,118 @@ TEST_F(CanvasPaint, ATextShowsAFaintBoxOverEachLineWhereItsAlignmentPutsIt) {
   text->alignment = TextAnchor::LowerLeft;
   EXPECT_TRUE(Near(ScreenFrame().color.at(2, 2), faint, 1));  // the last line at the bottom
   EXPECT_TRUE(Near(ScreenFrame().color.at(2, 60), kBlack));
+  int lines = 0;
+  for (const std::string& line : log.lines())
+    lines += line.find("no CJK font found: install fonts-wqy-microhei; texts are drawn as boxes") != std::string::npos;
+  EXPECT_EQ(lines, 1) << "once, however many texts are measured and drawn";
+}
+
+// Where a picture has ink (any channel above black), and the brightest red seen.
+struct Ink {
+  int xMin = 1 << 20, yMin = 1 << 20, xMax = -1, yMax = -1;
+  int pixels = 0;
+  int maxRed = 0;
+  bool any() const { return pixels > 0; }
+  int height() const { return yMax - yMin + 1; }
+};
+Ink InkOf(const Picture& p) {
+  Ink ink;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const Color32 c = p.at(x, y);
+      if (c.r == 0 && c.g == 0 && c.b == 0) continue;
+      ++ink.pixels;
+      ink.xMin = std::min(ink.xMin, x), ink.xMax = std::max(ink.xMax, x);
+      ink.yMin = std::min(ink.yMin, y), ink.yMax = std::max(ink.yMax, y);
+      ink.maxRed = std::max<int>(ink.maxRed, c.r);
+    }
+  return ink;
+}
+
+// With the font installed (skipped without it): glyphs, not boxes.
+class TextGlyphs : public CanvasPaint {
+ protected:
+  void SetUp() override {
+    if (SharedFont() == nullptr) GTEST_SKIP() << "no CJK font installed";
+  }
+  Text* AddText(SceneObject* parent, float x, float y, float w, float h, const char* s, Color color) {
+    auto* text = AddBox("Label", parent, x, y, w, h)->gameObject().AddComponent<Text>();
+    text->fontSize = 16;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->color = color;
+    text->SetText(s);
+    return text;
+  }
+  FontPin pin{nullptr};
+};
+
+TEST_F(TextGlyphs, InkLiesInsideTheRectAndIsNotABox) {
+  Canvas* canvas = AddCanvas("Overlay", RenderMode::ScreenSpaceOverlay);
+  AddText(&canvas->gameObject(), 8, 20, 48, 24, "\xE9\xBE\x99\xE5\xB1\xB1", Color::White());  // 龙山
+  const Ink ink = InkOf(ScreenFrame().color);
+  ASSERT_TRUE(ink.any());
+  EXPECT_GE(ink.xMin, 8);
+  EXPECT_LE(ink.xMax, 55);
+  EXPECT_GE(ink.yMin, 20);
+  EXPECT_LE(ink.yMax, 43);
+  EXPECT_GE(ink.maxRed, 200) << "strokes are drawn in the text's colour";
+  const int box = (ink.xMax - ink.xMin + 1) * ink.height();
+  EXPECT_LT(ink.pixels, box * 3 / 4) << "strokes leave gaps; a box would not";
+  EXPECT_GT(ink.xMax - ink.xMin, 20) << "two glyphs side by side, 16 pixels each";
+}
+
+TEST_F(TextGlyphs, ColourAndAlphaTimesTheGroupAlphaAreRespected) {
+  Canvas* canvas = AddCanvas("Overlay", RenderMode::ScreenSpaceOverlay);
+  Text* text = AddText(&canvas->gameObject(), 8, 20, 48, 24, "\xE5\xAF\xBA", Color::Red());  // 寺
+  const Picture opaque = ScreenFrame().color;
+  text->color = Color{1, 0, 0, 0.5f};
+  canvas->gameObject().AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+  const Picture faded = ScreenFrame().color;
+  int checked = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const Color32 a = opaque.at(x, y), b = faded.at(x, y);
+      EXPECT_EQ(a.g + a.b + b.g + b.b, 0) << "red only, at " << x << "," << y;
+      if (a.r < 128) continue;
+      ++checked;
+      EXPECT_NEAR(b.r, a.r * 0.25, 2) << "at " << x << "," << y;
+    }
+  EXPECT_GT(checked, 5);
+}
+
+TEST_F(TextGlyphs, ACharacterTheFontLacksIsAFaintBoxAndTheRestStillDraws) {
+  Canvas* canvas = AddCanvas("Overlay", RenderMode::ScreenSpaceOverlay);
+  Text* text = AddText(&canvas->gameObject(), 0, 20, 64, 24, "\xF0\x9F\x98\x80\xE5\xAF\xBA", Color::White());
+  text->alignment = TextAnchor::MiddleLeft;
+  const RenderTarget& screen = ScreenFrame();
+  const Color32 faint{89, 89, 89, 255};
+  EXPECT_TRUE(Near(screen.color.at(8, 32), faint, 1)) << "the emoji's em box";
+  int glyphInk = 0;
+  for (int y = 20; y < 44; ++y)
+    for (int x = 17; x < 40; ++x) glyphInk += screen.color.at(x, y).r > 200;
+  EXPECT_GT(glyphInk, 5) << "the ideograph after it";
+}
+
+TEST_F(TextGlyphs, AWorldCanvasTextRendersAtThePixelsItCovers) {
+  // 0.4 m an em (40 units of 1 cm), over a 64-pixel-high view of 60 degrees.
+  auto pixelsAt = [](float distance) {
+    return static_cast<int>(std::lround(0.4 / (2 * std::tan(30 * 3.14159265358979 / 180) * distance) * 64));
+  };
+  auto inkAt = [&](float distance) {
+    Canvas* world = AddWorldCanvas(distance, 1);
+    world->rectTransform()->SetSizeDelta({100, 100});
+    world->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    AddText(&world->gameObject(), 0, 0, 100, 100, "\xE5\xAF\xBA", Color::White())->fontSize = 40;
+    const Ink ink = InkOf(ScreenFrame().color);
+    EXPECT_TRUE(SharedGlyphCache()->Holds(U'\u5BFA', pixelsAt(distance))) << "at " << distance << " m";
+    engine.Destroy(&world->gameObject());
+    engine.Frame(1.0 / 30);
+    return ink;
+  };
+  const Ink near = inkAt(2), far = inkAt(4);
+  ASSERT_TRUE(near.any() && far.any());
+  EXPECT_NEAR(static_cast<double>(near.height()) / far.height(), 2.0, 0.35) << near.height() << " vs " << far.height();
+  EXPECT_GE(near.maxRed, 200);
 }
 
 TEST_F(CanvasPaint, AGraphicWithCornersThatAreNotFiniteIsLoggedOnceAndTheOthersStillDraw) {

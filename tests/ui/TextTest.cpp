@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/SharedFont.h"
 #include "platform/ui/Text.h"
+#include "ui/FontPin.h"
 #include "support/LogCapture.h"
 #include "ui/UiFixture.h"
 
@@ -63,6 +65,7 @@ TEST(TextLayoutTest, LinesBreakAfterSpacesBetweenWideCharactersOrInsideOverlongW
 class TextTest : public test::UiFixture {};
 
 TEST_F(TextTest, PreferredHeightWrapsAtTheRectWidthAndPreferredWidthDoesNot) {
+  test::FontPin pin(test::kNoFont);  // the em rule
   RectTransform* r = AddBox("Title", canvasObject, 0, 0, 45, 100);
   auto* t = r->gameObject().AddComponent<Text>();
   t->fontSize = 10;
@@ -74,6 +77,30 @@ TEST_F(TextTest, PreferredHeightWrapsAtTheRectWidthAndPreferredWidthDoesNot) {
   t->SetText("");
   EXPECT_EQ(t->preferredWidth(), 0);
   EXPECT_EQ(t->preferredHeight(), 0);
+}
+
+TEST_F(TextTest, WithAFontLinesAreMeasuredByItsGlyphsAndBreakWhereTheyEnd) {
+  test::FontPin pin(nullptr);
+  const Font* font = SharedFont();
+  if (font == nullptr) GTEST_SKIP() << "no CJK font installed";
+  const std::string text = "Longshan \xE9\xBE\x99\xE5\xB1\xB1\xE5\xAF\xBA temple";  // 龙山寺
+  float glyphs = 0;
+  for (char32_t cp : std::u32string(U"Longshan \u9F99\u5C71\u5BFA temple")) glyphs += *font->AdvanceEm(cp) * 20;
+  auto* t = AddBox("T", canvasObject, 0, 0, 1000, 100)->gameObject().AddComponent<Text>();
+  t->fontSize = 20;
+  t->SetText(text);
+  EXPECT_FLOAT_EQ(t->preferredWidth(), glyphs);
+  EXPECT_NE(t->preferredWidth(), UnwrappedWidth(text, 20)) << "the em rule would give the same width";
+  // At a width the em rule could not fit "Longshan" into, the font's narrower Latin letters still fit it.
+  const float longshan = UnwrappedWidth("Longshan", 20, font);
+  ASSERT_LT(longshan, UnwrappedWidth("Longshan", 20));
+  const std::vector<TextLine> lines = BreakLines(text, 20, longshan + 1, font);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(text.substr(lines[0].begin, lines[0].end - lines[0].begin), "Longshan");
+  for (const TextLine& l : lines) EXPECT_LE(l.width, longshan + 1);
+  // A code point the font lacks is measured by the em rule.
+  EXPECT_FALSE(font->Has(U'\U0001F600'));
+  EXPECT_FLOAT_EQ(UnwrappedWidth("\xF0\x9F\x98\x80", 20, font), 20);
 }
 
 TEST_F(TextTest, BrokenUtf8AndNonPositiveFontSizesAreLoggedNotFatal) {

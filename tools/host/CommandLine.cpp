@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "navigation/OpeningHours.h"
 #include "platform/core/Parse.h"
 #include "tools/host/Arguments.h"
 #include "tools/host/ScenarioRunner.h"
@@ -81,6 +82,9 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
                  "assets/config/site.json); ${SITE} in the script is its address")
       ->expected(0, 1)
       ->default_str("");
+  app.add_option("--site-time", settings.siteTime,
+                 "the site service's clock as the POI list gives it, yyyy-MM-dd HH:mm:ss or ISO 8601 "
+                 "(default: the local time of each answer)");
   app.add_option("SCRIPT", script, "the scenario script")->required();
 
   try {
@@ -99,6 +103,10 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   }
   settings.assetsDir = assets.empty() ? DefaultAssetsDir(script) : assets;
   if (app.count("--site") > 0) settings.siteFile = site.empty() ? settings.assetsDir + "/config/site.json" : site;
+  if (!settings.siteTime.empty() && !ParseServerTime(settings.siteTime)) {
+    err << "lotusar-host: --site-time: \"" << settings.siteTime << "\" is not a date and time\n";
+    return kExitMalformed;
+  }
   if (!settings.dataDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(settings.dataDir, ec);

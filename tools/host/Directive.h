@@ -60,5 +60,6 @@ void AddControlDirectives(DirectiveTable& table);
 void AddTouchDirectives(DirectiveTable& table);
 void AddARDirectives(DirectiveTable& table);
 void AddScreenshotDirectives(DirectiveTable& table);
+void AddMapDirectives(DirectiveTable& table);
 
 }  // namespace lotus::host

@@ -44,6 +44,7 @@ const DirectiveTable& StandardDirectives() {
     AddTouchDirectives(t);
     AddARDirectives(t);
     AddScreenshotDirectives(t);
+    AddMapDirectives(t);
     AddOutputDirectives(t);
     return t;
   }();

@@ -1,6 +1,7 @@
 // The phone's AR framework, cameras and application focus as a scenario sets them.
 #include "module/Module.h"
 #include "platform/device/ARService.h"
+#include "platform/device/Application.h"
 #include "platform/device/VirtualDevice.h"
 #include "platform/device/WebCamDevices.h"
 #include "platform/engine/Engine.h"
@@ -66,6 +67,30 @@ Directive CameraDirective() {
           }};
 }
 
+// Resolved in the assets folder that the run was given, so a script names the same picture wherever
+// it is run from (the test suite runs scenarios in the build folder, the demo in the repository).
+Directive CameraAssetDirective() {
+  const std::string usage = "camera-asset PATH";
+  return {"camera-asset", "PATH",
+          "what every camera sees: a PNG or JPEG file of the assets folder (PATH relative to it)",
+          [usage](const Args& args) -> std::optional<std::string> {
+            if (auto why = CheckCount(args, 1, 1, usage)) return why;
+            if (args[0].text.empty() || args[0].text.front() == '/')
+              return "\"" + args[0].text + "\" is not a path inside the assets folder (" + usage + ")";
+            return std::nullopt;
+          },
+          [](Scenario& s, const Args& args) {
+            std::string path;
+            const bool read = s.module().Run([&] {
+              path = Application::Current().AssetPath(args[0].text);
+              return VirtualDevice::Current().SetCameraPictureFile(path);
+            });
+            if (!read)
+              return StepResult::Fail("camera-asset: \"" + path + "\" cannot be read as a PNG or JPEG picture");
+            return StepResult::Ok();
+          }};
+}
+
 Directive FocusDirective() {
   const std::string usage = "focus lost|gained";
   return {"focus", "lost|gained", "the application loses or regains the focus (another app comes in front, or leaves)",
@@ -88,6 +113,7 @@ void AddARDirectives(DirectiveTable& table) {
   table.Add(ARDirective());
   table.Add(CamerasDirective());
   table.Add(CameraDirective());
+  table.Add(CameraAssetDirective());
   table.Add(FocusDirective());
 }
 

@@ -1,9 +1,11 @@
 // Checks on what the host receives and on what the module shows. Each runs frames only as long as it
 // needs to, up to its time-out.
 #include <algorithm>
+#include <cmath>
 
 #include "bridge/APIBridge.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/core/Parse.h"
 #include "tools/host/Arguments.h"
 #include "tools/host/Directive.h"
 #include "tools/host/Scenario.h"
@@ -14,6 +16,11 @@ namespace {
 
 constexpr double kExpectSeconds = 10;
 constexpr double kSceneSeconds = 2;
+constexpr double kObjectSeconds = 2;
+// Scene positions are compared to the millimetres a script writes, not to the last float bit.
+constexpr float kObjectTolerance = 0.005f;
+// Scene coordinates a script may name: far beyond any scene, short of float trouble.
+constexpr double kMaxCoordinate = 1e6;
 // Enough of the recent past to see what went wrong, without burying the failure line.
 constexpr std::size_t kShownMessages = 20;
 
@@ -128,12 +135,58 @@ Directive ExpectSceneDirective() {
           }};
 }
 
+std::optional<float> ReadCoordinate(const Token& t) {
+  const auto v = ParseDouble(t.text);
+  if (!v || !std::isfinite(*v) || std::abs(*v) > kMaxCoordinate) return std::nullopt;
+  return static_cast<float>(*v);
+}
+
+std::string Position(const Vector3& p) {
+  return "(" + FormatFixed(p.x, 3) + ", " + FormatFixed(p.y, 3) + ", " + FormatFixed(p.z, 3) + ")";
+}
+
+Directive ExpectObjectDirective() {
+  const std::string usage = "expect-object PATH at X Y Z [within SECONDS]";
+  return {"expect-object", "PATH at X Y Z [within SECONDS]",
+          "an active scene object PATH (a name or root/child path) stands within 5 mm of the scene point "
+          "(X, Y, Z) within SECONDS (default 2; 0 checks now)",
+          [usage](const Args& args) -> std::optional<std::string> {
+            WithinSplit split;
+            if (auto why = SplitWithin(args, kObjectSeconds, split)) return why;
+            const Args positional(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(split.positional));
+            if (auto why = CheckCount(positional, 5, 5, usage)) return why;
+            if (args[1].quoted || args[1].text != "at")
+              return "expected \"at\" after the object (usage: " + usage + ")";
+            for (std::size_t i = 2; i < 5; ++i)
+              if (!ReadCoordinate(args[i])) return Quoted(args[i].text) + " is not a scene coordinate in metres";
+            return std::nullopt;
+          },
+          [](Scenario& s, const Args& args) {
+            WithinSplit split;
+            SplitWithin(args, kObjectSeconds, split);
+            const std::string& path = args[0].text;
+            const Vector3 wanted{*ReadCoordinate(args[2]), *ReadCoordinate(args[3]), *ReadCoordinate(args[4])};
+            Engine& engine = s.module().engine();
+            std::optional<Vector3> last;
+            const bool there = s.RunUntil(s.FramesFor(split.seconds), [&] {
+              const SceneObject* object = engine.FindObject(path);
+              last = object ? std::optional<Vector3>(object->transform().position()) : std::nullopt;
+              return last && Distance(*last, wanted) <= kObjectTolerance;
+            });
+            if (there) return StepResult::Ok();
+            const std::string seen = last ? "it stands at " + Position(*last) : "there is no such active object";
+            return StepResult::Fail("expect-object failed: " + Quoted(path) + " not at " + Position(wanted) +
+                                    " within " + Seconds(split.seconds) + "; " + seen);
+          }};
+}
+
 }  // namespace
 
 void AddExpectDirectives(DirectiveTable& table) {
   table.Add(ExpectDirective());
   table.Add(ExpectNoneDirective());
   table.Add(ExpectSceneDirective());
+  table.Add(ExpectObjectDirective());
 }
 
 }  // namespace lotus::host

@@ -2,6 +2,10 @@
 #include <sstream>
 
 #include "navigation/ARBrowserController.h"
+#include "navigation/ARBrowserInterfaceController.h"
+#include "navigation/ARNaviInterfaceController.h"
+#include "navigation/PathCalculator.h"
+#include "navigation/SearchManager.h"
 #include "navigation/WorldManager.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Parse.h"
@@ -133,9 +137,71 @@ Directive DumpLabelsDirective() {
           }};
 }
 
+std::string Position(const Vector3& p) {
+  return FormatFixed(p.x, 2) + "\t" + FormatFixed(p.y, 2) + "\t" + FormatFixed(p.z, 2);
+}
+
+Directive DumpPathDirective() {
+  const std::string usage = "dump-path";
+  return {"dump-path", "",
+          "the route being followed: each drawn position (\"path\" i x y z), the waypoint, and the nearest "
+          "route point and segment with their distances (tab-separated)",
+          [usage](const Args& args) { return CheckCount(args, 0, 0, usage); },
+          [](Scenario& s, const Args&) {
+            std::vector<std::string> lines;
+            bool found = false;
+            s.module().Run([&] {
+              PathCalculator* path = s.module().engine().FindObjectOfType<PathCalculator>();
+              if (path == nullptr) return;
+              found = true;
+              const auto drawn = path->drawnPath();
+              for (std::size_t i = 0; i < drawn.size(); ++i)
+                lines.push_back("path\t" + std::to_string(i) + "\t" + Position(drawn[i]));
+              lines.push_back("waypoint\t" + Position(path->waypoint()));
+              lines.push_back("nearest_point\t" + std::to_string(path->mNearestPointIndex) + "\t" +
+                              FormatFixed(path->mDistanceToNearestPoint, 2));
+              lines.push_back("nearest_segment\t" + std::to_string(path->mNearestPathIndex) + "\t" +
+                              FormatFixed(path->mDistanceToNearestPath, 2));
+            });
+            if (!found) return StepResult::Fail("dump-path: the scene has no path follower");
+            for (const std::string& l : lines) s.Print(l);
+            return StepResult::Ok();
+          }};
+}
+
+template <typename Panel>
+void PanelSection(Engine& engine, const char* title, std::vector<std::string>& lines) {
+  Panel* panel = engine.FindObjectOfType<Panel>();
+  if (panel == nullptr) return;
+  lines.push_back(std::string("# ") + title);
+  for (const PanelLine& l : panel->PanelContents())
+    lines.push_back(l.name + "\t" + (l.shown ? "1" : "0") + "\t" + l.text);
+}
+
+Directive DumpPanelDirective() {
+  const std::string usage = "dump-panel";
+  return {"dump-panel", "",
+          "what each open panel shows (\"# \" and its name, then one line per text or control: name, 1 or 0 "
+          "for shown, text; list rows as row0, row1, ...)",
+          [usage](const Args& args) { return CheckCount(args, 0, 0, usage); },
+          [](Scenario& s, const Args&) {
+            std::vector<std::string> lines;
+            s.module().Run([&] {
+              Engine& e = s.module().engine();
+              PanelSection<ARBrowserInterfaceController>(e, "ARBrowserInterfaceController", lines);
+              PanelSection<SearchManager>(e, "SearchManager", lines);
+              PanelSection<ARNaviInterfaceController>(e, "ARNaviInterfaceController", lines);
+            });
+            for (const std::string& l : lines) s.Print(l);
+            return StepResult::Ok();
+          }};
+}
+
 }  // namespace
 
 void AddNavigationDirectives(DirectiveTable& table) {
+  table.Add(DumpPathDirective());
+  table.Add(DumpPanelDirective());
   table.Add(TapDirective());
   table.Add(TapLabelDirective());
   table.Add(TapObjectDirective());

@@ -9,7 +9,7 @@ namespace lotus::host {
 RunSite::RunSite() = default;
 RunSite::~RunSite() = default;
 
-bool RunSite::Start(const std::string& siteFile, std::ostream& err) {
+bool RunSite::Start(const std::string& siteFile, const std::string& systemTime, std::ostream& err) {
   std::string error;
   auto site = site::SiteService::LoadSite(siteFile, &error);
   if (!site) {
@@ -18,6 +18,7 @@ bool RunSite::Start(const std::string& siteFile, std::ostream& err) {
   }
   site::SiteOptions options;
   options.picturesDir = site::SiteService::DefaultPicturesDir(siteFile);
+  options.systemTime = systemTime;
   service_ = std::make_unique<site::SiteService>(std::move(*site), options);
   if (service_->Start() < 0) {
     err << "lotusar-host: --site: the site service cannot listen on a loopback port\n";

@@ -23,7 +23,8 @@ class RunSite {
   RunSite& operator=(const RunSite&) = delete;
 
   // False (with the reason on `err`) when the site file cannot be loaded or no port can be had.
-  bool Start(const std::string& siteFile, std::ostream& err);
+  // `systemTime` fixes the clock of the POI list (empty: the local time of each answer).
+  bool Start(const std::string& siteFile, const std::string& systemTime, std::ostream& err);
   std::string baseAddress() const;
   // The module's area table, test location and directions service become this site's.
   void Configure(Module& module) const;

@@ -31,6 +31,7 @@ struct ScenarioSettings {
   bool showLog = false;  // module log lines to the error stream
   bool json = false;     // one JSON object per output line
   std::string siteFile;  // run the demo site service with this site (empty: none)
+  std::string siteTime;  // the site's clock as the POI list gives it (empty: the local time)
 };
 
 struct OutboundMessage {

@@ -18,7 +18,7 @@ namespace lotus::host {
 int RunScript(const std::string& scriptName, const std::string& scriptText, const ScenarioSettings& settings,
               std::ostream& out, std::ostream& err, const DirectiveTable& table) {
   RunSite site;
-  if (!settings.siteFile.empty() && !site.Start(settings.siteFile, err)) return kExitMalformed;
+  if (!settings.siteFile.empty() && !site.Start(settings.siteFile, settings.siteTime, err)) return kExitMalformed;
   const std::string text = settings.siteFile.empty() ? scriptText : site.Substitute(scriptText);
   const ParsedScript script = ParseScript(text, table);
   if (!script.ok()) {

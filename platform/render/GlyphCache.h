@@ -1,0 +1,43 @@
+#pragma once
+// Rendered glyphs of one font by (code point, pixel size), so a screen of labels renders each glyph
+// once. Bounded: past kGlyphCacheBytes of pixels the next Trim() empties it, which is why Trim is
+// called only where no glyph of an earlier look-up is still held (before a text's glyphs are looked up).
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/render/Font.h"
+
+namespace lotus {
+
+inline constexpr std::size_t kGlyphCacheBytes = 32u << 20;
+// Glyphs are rendered between these pixel sizes and scaled beyond them.
+inline constexpr int kMinGlyphPixels = 4;
+inline constexpr int kMaxGlyphPixels = 256;
+
+class GlyphCache {
+ public:
+  explicit GlyphCache(std::unique_ptr<Font> font) : font_(std::move(font)) {}
+
+  const Font& font() const { return *font_; }
+  // The glyph of `cp` at `pixelSize` (clamped to the range above); null when the font lacks it. Valid
+  // until the next Trim().
+  const Glyph* Find(char32_t cp, int pixelSize);
+  void Trim();
+  // Whether `cp` has been rendered at exactly `pixelSize`.
+  bool Holds(char32_t cp, int pixelSize) const { return glyphs_.count(Key(cp, pixelSize)) != 0; }
+  std::size_t bytes() const { return bytes_; }
+
+ private:
+  static std::uint64_t Key(char32_t cp, int pixelSize) {
+    return (static_cast<std::uint64_t>(cp) << 16) | static_cast<std::uint64_t>(pixelSize & 0xFFFF);
+  }
+
+  std::unique_ptr<Font> font_;
+  // Null entries remember code points the font lacks.
+  std::unordered_map<std::uint64_t, std::unique_ptr<const Glyph>> glyphs_;
+  std::size_t bytes_ = 0;
+};
+
+}  // namespace lotus

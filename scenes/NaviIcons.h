@@ -1,0 +1,14 @@
+#pragma once
+// The navigation panel's instruction icons, drawn by our own code: none, straight on, left, right,
+// turn back, arrived.
+#include <array>
+#include <memory>
+
+#include "platform/media/Picture.h"
+
+namespace lotus::scene {
+
+// Entry 0 (no instruction) is empty on purpose.
+std::array<std::shared_ptr<Picture>, 6> NaviIcons(int size);
+
+}  // namespace lotus::scene
