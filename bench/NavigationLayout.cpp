@@ -3,20 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <random>
 
-#include "bridge/HostMessage.h"
-#include "module/Module.h"
+#include "bench/NavigationBenchScene.h"
 #include "navigation/LabelStacking.h"
-#include "navigation/NavigationSettings.h"
 #include "navigation/POIData.h"
 #include "navigation/WorldManager.h"
-#include "platform/device/VirtualDevice.h"
-#include "platform/net/HttpClient.h"
 #include "platform/text/Json.h"
-#include "tools/site/SiteService.h"
 
 namespace lotus {
 namespace {
@@ -67,67 +60,7 @@ void BM_StackingPairwise(benchmark::State& state) {
 }
 BENCHMARK(BM_StackingPairwise)->RangeMultiplier(10)->Range(10, 10000)->Complexity();
 
-// A running navigation scene whose current area holds `count` POIs scattered within 300 m.
-class Scene {
- public:
-  explicit Scene(int count) {
-    dir_ = std::filesystem::temp_directory_path() / ("lotus-bench-" + std::to_string(::getpid()) + "-" + std::to_string(count));
-    std::filesystem::create_directories(dir_);
-    const double lat = 22.3, lon = 114.0;
-    Json areas = Json::array();
-    for (int i = 0; i < 4; ++i)
-      areas.push_back({{"categoryID", i}, {"title_tc", "a"}, {"title_sc", "a"}, {"lat", lat + (i == 2 ? 0.01 : 0)},
-                       {"lon", lon + (i == 3 ? 0.01 : 0)}, {"icon", ""}});
-    Json pois = Json::array();
-    std::mt19937 rng(3);
-    std::uniform_real_distribution<double> d(-0.0027, 0.0027);
-    for (int i = 0; i < count; ++i)
-      pois.push_back({{"scenicId", i}, {"name", "p" + std::to_string(i)}, {"lat", lat + d(rng)}, {"lng", lon + d(rng)},
-                      {"categoryId", 1}, {"detailCoverImage", ""}});
-    std::ofstream(dir_ / "site.json") << Json{{"areas", areas}, {"pois", pois}, {"paths", Json::array()},
-                                              {"testLocation", {lat, lon}}}.dump();
-    std::string error;
-    service_ = std::make_unique<site::SiteService>(*site::SiteService::LoadSite((dir_ / "site.json").string(), &error),
-                                                   site::SiteOptions{});
-    service_->Start();
-    ModuleConfig config;
-    config.assetsDir = LOTUS_SOURCE_DIR "/assets";
-    config.dataDir = dir_.string();
-    module_ = std::make_unique<Module>(config);
-    module_->UseLocalHost().RegisterHost("H", "i", [this](const std::string& m) { loaded_ |= m.rfind("OnSceneLoaded", 0) == 0; });
-    module_->Run([&] {
-      NavigationSettings::Current().LoadSiteFile((dir_ / "site.json").string());
-      VirtualDevice::Current().At(lat, lon);
-    });
-    Call("SetAndroidClassName", "H");
-    Call("SetAndroidActivityName", "i");
-    Command("SetAPIDomain", service_->baseAddress());
-    Command("OpenARNaviScene");
-    for (int i = 0; i < 3000 && !loaded_; ++i) Frame();
-    for (int i = 0; i < 90; ++i) Frame();
-  }
-  ~Scene() {
-    module_.reset();
-    service_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-  void Frame() {
-    module_->Frame(1.0 / 30);
-    module_->Run([] { HttpClient::Current().WaitUntilIdle(10); });
-  }
-  Module& module() { return *module_; }
-  bool loaded() const { return loaded_; }
-
- private:
-  void Call(const char* op, const std::string& text) { module_->DeliverHostCall("UnityInterfaceManager", op, text); }
-  void Command(const std::string& name, const std::string& payload = "") {
-    Call("UnityRecieveMessage", name + std::string(HostMessage::kSeparator) + payload);
-  }
-  std::filesystem::path dir_;
-  std::unique_ptr<site::SiteService> service_;
-  std::unique_ptr<Module> module_;
-  bool loaded_ = false;
-};
+using Scene = NavigationBenchScene;
 
 void BM_LayoutPass(benchmark::State& state) {
   Log::SetEnabled(false);

@@ -66,6 +66,7 @@ SharedAnimatorController MonkAnimation() {
 
 SceneObject* Model(Engine& e, SceneObject* character) {
   SceneObject* model = e.CreateObject("Monk", character);
+  model->transform().SetLocalScale({0.6f, 0.6f, 0.6f});  // a little monk, knee-high to the visitor
   Box(e, model, "Robe", {0.34f, 0.5f, 0.22f}, {0, 0.25f, 0}, kRobe);
   Box(e, model, "Head", {0.2f, 0.2f, 0.2f}, {0, 0.62f, 0}, kSkin);
   auto* animator = model->AddComponent<Animator>();
@@ -112,7 +113,7 @@ ARCharacterController* BuildGuideCharacter(Engine& e, SceneObject* arNode, Scene
   ground->AddComponent<ARPlaneFollower>()->arCamera = Ref<SceneObject>(camera);
 
   SceneObject* onScreen = e.CreateObject("CharacterOnScreen", camera);
-  onScreen->transform().SetLocalPosition({0, -0.35f, 1.2f});
+  onScreen->transform().SetLocalPosition({0.2f, -0.55f, 2.2f});  // low on the screen, out of the way
 
   SceneObject* object = e.CreateObject("ARCharacter", arNode);
   object->transform().SetLocalPosition({0, -1, 2});

@@ -12,5 +12,5 @@ for scenario in scenarios/demo-*.scn; do
   options=()
   first=$(head -n 1 "$scenario")
   if [[ "$first" == "#! "* ]]; then read -r -a options <<< "${first#\#! }"; fi
-  build/release/lotusar-host --assets assets "${options[@]}" "$@" "$scenario"
+  build/release/lotusar-host --assets assets --output-dir build/demo-output "${options[@]}" "$@" "$scenario"
 done

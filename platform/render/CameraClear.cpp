@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
+#include "platform/device/ARCameraBackground.h"
+#include "platform/device/ARService.h"
+#include "platform/device/WebCamDevices.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/render/Camera.h"
 
 namespace lotus {
@@ -68,6 +73,35 @@ void FillSky(const Projection& p, RenderTarget& target) {
   }
 }
 
+// The AR session's camera image fills the view as the phone shows it: scaled to cover the target
+// and centred, the overflow cut off.
+void FillCameraImage(const Picture& image, RenderTarget& target) {
+  const int w = target.width(), h = target.height();
+  const float scale = std::max(static_cast<float>(w) / static_cast<float>(image.width),
+                               static_cast<float>(h) / static_cast<float>(image.height));
+  const float x0 = (static_cast<float>(image.width) - static_cast<float>(w) / scale) / 2;
+  const float y0 = (static_cast<float>(image.height) - static_cast<float>(h) / scale) / 2;
+  std::vector<int> column(static_cast<std::size_t>(w));
+  for (int x = 0; x < w; ++x)
+    column[static_cast<std::size_t>(x)] =
+        std::clamp(static_cast<int>(x0 + (static_cast<float>(x) + 0.5f) / scale), 0, image.width - 1);
+  Color32* out = target.color.pixels.data();
+  for (int y = 0; y < h; ++y) {
+    const int sy = std::clamp(static_cast<int>(y0 + (static_cast<float>(y) + 0.5f) / scale), 0, image.height - 1);
+    const Color32* row = image.pixels.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(image.width);
+    for (int x = 0; x < w; ++x) *out++ = row[column[static_cast<std::size_t>(x)]];
+  }
+}
+
+// What the phone's AR camera shows behind this camera, if it draws the session's background now.
+const Picture* ARCameraImage(const Camera& camera) {
+  const auto* background = camera.gameObject().GetComponent<ARCameraBackground>();
+  if (background == nullptr || !background->isActiveAndEnabled()) return nullptr;
+  if (ARService::Current().state() != ARSessionState::SessionTracking) return nullptr;
+  const auto& frame = WebCamDevices::Current().frame();
+  return frame && !frame->empty() ? frame.get() : nullptr;
+}
+
 }  // namespace
 
 Color32 SkyColor(float elevation) { return SkyTable()[SkyIndex(std::isfinite(elevation) ? elevation : 0.0f)]; }
@@ -78,7 +112,8 @@ void ClearForCamera(const Camera& camera, const std::optional<Projection>& proje
   std::fill(target.depth.begin(), target.depth.end(), 1.0f);
   if (flags == CameraClearFlags::Depth) return;
   if (flags == CameraClearFlags::Skybox && projection) {
-    FillSky(*projection, target);
+    if (const Picture* image = ARCameraImage(camera)) FillCameraImage(*image, target);
+    else FillSky(*projection, target);
     return;
   }
   std::fill(target.color.pixels.begin(), target.color.pixels.end(), ToColor32(camera.backgroundColor));

@@ -85,6 +85,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   app.add_option("--site-time", settings.siteTime,
                  "the site service's clock as the POI list gives it, yyyy-MM-dd HH:mm:ss or ISO 8601 "
                  "(default: the local time of each answer)");
+  app.add_option("--output-dir", settings.outputDir,
+                 "where screenshot and map write files named by a relative path (default: the working folder)");
   app.add_option("SCRIPT", script, "the scenario script")->required();
 
   try {

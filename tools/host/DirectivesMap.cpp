@@ -219,7 +219,8 @@ Directive MapDirective() {
   return {"map", "FILE",
           "write a PNG of the navigation scene's site seen from above to FILE: the areas (the current one "
           "ringed in gold), every POI with its title, the visitor with a heading tick, the route and the "
-          "waypoint while navigating, and the guide character; fails outside the navigation scene",
+          "waypoint while navigating, and the guide character (a relative FILE goes under --output-dir); fails "
+          "outside the navigation scene",
           [usage](const Args& args) { return CheckCount(args, 1, 1, usage); },
           [](Scenario& s, const Args& args) {
             std::optional<SiteView> view;
@@ -233,8 +234,9 @@ Directive MapDirective() {
             DrawShapes(raster, *view, frame);
             Picture picture = ToPicture(raster);
             s.module().Run([&] { DrawTitles(picture, *view, frame); });
-            std::string error;
-            if (!WritePngFile(args[0].text, picture, PngChannels::Rgb, &error))
+            const std::string path = s.OutputPath(args[0].text);
+            std::string error = "the output folder cannot be made (see the log)";
+            if (path.empty() || !WritePngFile(path, picture, PngChannels::Rgb, &error))
               return StepResult::Fail("map: " + args[0].text + " could not be written: " + error);
             return StepResult::Ok();
           }};

@@ -1,8 +1,10 @@
 // The navigation scene as a tester sees it: taps on the screen and on labels, and the labels' layout.
+#include <algorithm>
 #include <sstream>
 
 #include "navigation/ARBrowserController.h"
 #include "navigation/ARBrowserInterfaceController.h"
+#include "navigation/ARCharacterController.h"
 #include "navigation/ARNaviInterfaceController.h"
 #include "navigation/PathCalculator.h"
 #include "navigation/SearchManager.h"
@@ -197,9 +199,35 @@ Directive DumpPanelDirective() {
           }};
 }
 
+Directive DumpCharacterDirective() {
+  const std::string usage = "dump-character";
+  return {"dump-character", "",
+          "the guide character, one value a line (tab-separated name and value): state, instruction (the "
+          "type last sent to the panel), compass_alpha, on_screen (1 or 0), target (scene x and z, or none)",
+          [usage](const Args& args) { return CheckCount(args, 0, 0, usage); },
+          [](Scenario& s, const Args&) {
+            std::vector<std::string> lines;
+            s.module().Run([&] {
+              auto* c = s.module().engine().FindObjectOfType<ARCharacterController>();
+              if (c == nullptr) return;
+              SceneObject* target = c->mTarget.Get();
+              const Vector3 t = target != nullptr ? target->transform().position() : Vector3{};
+              lines = {"state\t" + std::to_string(c->mState),
+                       "instruction\t" + std::to_string(c->lastInstruction()),
+                       "compass_alpha\t" + FormatFixed(std::clamp(c->mCompassAlpha, 0.0f, 1.0f), 3),
+                       std::string("on_screen\t") + (c->mOnScreen ? "1" : "0"),
+                       "target\t" + (target != nullptr ? FormatFixed(t.x, 2) + "\t" + FormatFixed(t.z, 2) : "none")};
+            });
+            if (lines.empty()) return StepResult::Fail("dump-character: the scene has no guide character");
+            for (const std::string& l : lines) s.Print(l);
+            return StepResult::Ok();
+          }};
+}
+
 }  // namespace
 
 void AddNavigationDirectives(DirectiveTable& table) {
+  table.Add(DumpCharacterDirective());
   table.Add(DumpPathDirective());
   table.Add(DumpPanelDirective());
   table.Add(TapDirective());

@@ -12,15 +12,16 @@ namespace {
 Directive ScreenshotDirective() {
   const std::string usage = "screenshot FILE";
   return {"screenshot", "FILE",
-          "write a PNG of the screen as the visitor sees it (the main camera and the overlays) to FILE, relative "
-          "to the current directory; fails when there is no main camera or the file cannot be written",
+          "write a PNG of the screen as the visitor sees it (the main camera and the overlays) to FILE (a "
+          "relative name under --output-dir); fails when there is no main camera or the file cannot be written",
           [usage](const Args& args) { return CheckCount(args, 1, 1, usage); },
           [](Scenario& s, const Args& args) {
             bool found = false, saved = false;
+            const std::string path = s.OutputPath(args[0].text);
             s.module().Run([&] {
               if (Camera* camera = Camera::main()) {
                 found = true;
-                saved = SaveScreenshot(*camera, args[0].text);
+                saved = !path.empty() && SaveScreenshot(*camera, path);
               }
             });
             if (!found) return StepResult::Fail("screenshot: there is no active main camera");

@@ -1,5 +1,7 @@
 #include "tools/host/Scenario.h"
 
+#include <filesystem>
+
 #include <cmath>
 #include <ostream>
 
@@ -52,6 +54,7 @@ Scenario::LogRoute::~LogRoute() {
 
 Scenario::Scenario(const ScenarioSettings& settings, std::ostream& out, std::ostream& err)
     : out_(out),
+      outputDir_(settings.outputDir),
       json_(settings.json),
       frameSeconds_(1.0 / settings.frameRate),
       frameRate_(settings.frameRate),
@@ -122,6 +125,18 @@ void Scenario::Print(std::string_view text) {
   if (json_) out_ << Dump({{"t", Millis(time())}, {"print", std::string(text)}}) << '\n';
   else out_ << text << '\n';
   out_.flush();
+}
+
+std::string Scenario::OutputPath(const std::string& name) const {
+  const std::filesystem::path path(name);
+  if (outputDir_.empty() || path.is_absolute()) return name;
+  std::error_code ec;
+  std::filesystem::create_directories(outputDir_, ec);
+  if (ec) {
+    Log::Warning(Cat("output folder ", outputDir_, " cannot be made: ", ec.message()));
+    return {};
+  }
+  return (std::filesystem::path(outputDir_) / path).string();
 }
 
 }  // namespace lotus::host

@@ -32,6 +32,7 @@ struct ScenarioSettings {
   bool json = false;     // one JSON object per output line
   std::string siteFile;  // run the demo site service with this site (empty: none)
   std::string siteTime;  // the site's clock as the POI list gives it (empty: the local time)
+  std::string outputDir;  // where pictures named by a relative path go (empty: the working folder)
 };
 
 struct OutboundMessage {
@@ -71,6 +72,9 @@ class Scenario {
 
   // A line for the person reading the run (a JSON object with --json).
   void Print(std::string_view text);
+  // Where a picture the script names is written: a relative name goes under the output folder, which
+  // is made when missing. Empty when that folder cannot be made (logged).
+  std::string OutputPath(const std::string& name) const;
 
  private:
   // Log routing is process-wide: taken over for the run and handed back after the module is gone.
@@ -87,6 +91,7 @@ class Scenario {
   void Receive(const std::string& text);
 
   std::ostream& out_;
+  std::string outputDir_;
   bool json_;
   double frameSeconds_;
   int frameRate_;

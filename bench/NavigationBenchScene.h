@@ -1,0 +1,108 @@
+#pragma once
+// A running navigation scene for the benchmarks: the demo site service in-process, `count` POIs of the
+// current area scattered within 300 m of the visitor, and walkways crossing the area every 100 m so that
+// the directions service finds a route to any of them.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "bridge/HostMessage.h"
+#include "module/Module.h"
+#include "navigation/NavigationSettings.h"
+#include "platform/core/Log.h"
+#include "platform/device/VirtualDevice.h"
+#include "platform/net/HttpClient.h"
+#include "platform/text/Json.h"
+#include "tools/site/SiteService.h"
+
+namespace lotus {
+
+class NavigationBenchScene {
+ public:
+  static constexpr double kLat = 22.3, kLon = 114.0;
+
+  explicit NavigationBenchScene(int count) {
+    dir_ = std::filesystem::temp_directory_path() / ("lotus-bench-" + std::to_string(::getpid()) + "-" + std::to_string(count));
+    std::filesystem::create_directories(dir_);
+    std::ofstream(dir_ / "site.json") << SiteFile(count).dump();
+    std::string error;
+    service_ = std::make_unique<site::SiteService>(*site::SiteService::LoadSite((dir_ / "site.json").string(), &error),
+                                                   site::SiteOptions{});
+    service_->Start();
+    ModuleConfig config;
+    config.assetsDir = LOTUS_SOURCE_DIR "/assets";
+    config.dataDir = dir_.string();
+    module_ = std::make_unique<Module>(config);
+    module_->UseLocalHost().RegisterHost("H", "i", [this](const std::string& m) { loaded_ |= m.rfind("OnSceneLoaded", 0) == 0; });
+    const std::string directions = service_->baseAddress();
+    module_->Run([&] {
+      NavigationSettings::Current().LoadSiteFile((dir_ / "site.json").string());
+      NavigationSettings::Current().SetDirections(directions, site::SiteOptions{}.directionsKey);
+      VirtualDevice::Current().At(kLat, kLon);
+    });
+    Call("SetAndroidClassName", "H");
+    Call("SetAndroidActivityName", "i");
+    Command("SetAPIDomain", service_->baseAddress());
+    Command("OpenARNaviScene");
+    for (int i = 0; i < 3000 && !loaded_; ++i) Frame();
+    for (int i = 0; i < 90; ++i) Frame();
+  }
+  ~NavigationBenchScene() {
+    module_.reset();
+    service_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+  NavigationBenchScene(const NavigationBenchScene&) = delete;
+  NavigationBenchScene& operator=(const NavigationBenchScene&) = delete;
+
+  // One frame, then the web answers that arrived during it are handed over.
+  void Frame() {
+    module_->Frame(1.0 / 30);
+    module_->Run([] { HttpClient::Current().WaitUntilIdle(10); });
+  }
+  Module& module() { return *module_; }
+  bool loaded() const { return loaded_; }
+
+ private:
+  static Json SiteFile(int count) {
+    Json areas = Json::array();
+    for (int i = 0; i < 4; ++i)
+      areas.push_back({{"categoryID", i}, {"title_tc", "a"}, {"title_sc", "a"}, {"lat", kLat + (i == 2 ? 0.01 : 0)},
+                       {"lon", kLon + (i == 3 ? 0.01 : 0)}, {"icon", ""}});
+    Json pois = Json::array();
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> d(-0.0027, 0.0027);
+    for (int i = 0; i < count; ++i)
+      pois.push_back({{"scenicId", i}, {"name", "p" + std::to_string(i)}, {"lat", kLat + d(rng)}, {"lng", kLon + d(rng)},
+                      {"categoryId", 1}, {"detailCoverImage", ""}});
+    // Walkways join only where their points are equal, so each one lists every crossing.
+    auto lat = [](int k) { return kLat + 0.001 * k; };
+    auto lon = [](int k) { return kLon + 0.001 * k; };
+    Json paths = Json::array();
+    for (int k = -3; k <= 3; ++k) {
+      Json eastWest = Json::array(), northSouth = Json::array();
+      for (int j = -3; j <= 3; ++j) {
+        eastWest.push_back(Json::array({lat(k), lon(j)}));
+        northSouth.push_back(Json::array({lat(j), lon(k)}));
+      }
+      paths.push_back(eastWest);
+      paths.push_back(northSouth);
+    }
+    return Json{{"areas", areas}, {"pois", pois}, {"paths", paths}, {"testLocation", {kLat, kLon}}};
+  }
+  void Call(const char* op, const std::string& text) { module_->DeliverHostCall("UnityInterfaceManager", op, text); }
+  void Command(const std::string& name, const std::string& payload = "") {
+    Call("UnityRecieveMessage", name + std::string(HostMessage::kSeparator) + payload);
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<site::SiteService> service_;
+  std::unique_ptr<Module> module_;
+  bool loaded_ = false;
+};
+
+}  // namespace lotus

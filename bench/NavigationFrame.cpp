@@ -1,0 +1,91 @@
+// A whole frame of the navigation scene while the visitor is being guided to a POI, with 100 and 1,000
+// POIs in the current area: every component, sequence, the layout loop and the Render phase's
+// bookkeeping, without pixels. Beside it, the picture of that view at phone resolution (1080 × 1920)
+// as a screenshot takes it: the main camera, then the canvases over it.
+#include <benchmark/benchmark.h>
+
+#include "bench/NavigationBenchScene.h"
+#include "navigation/ARBrowserInterfaceController.h"
+#include "navigation/WorldManager.h"
+#include "platform/device/Device.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderService.h"
+
+namespace lotus {
+namespace {
+
+// The first label between 100 m and 300 m away, so the walk is neither over at once nor off the
+// walkways; the first label when none is.
+int FarLabel(const WorldManager& world) {
+  for (std::size_t i = 0; i < world.mARBrowsers.size(); ++i)
+    if (const ARBrowserController* label = world.mARBrowsers[i].Get())
+      if (label->distance() > 100 && label->distance() < 300) return static_cast<int>(i);
+  return 0;
+}
+
+// Opens the label's card and presses its start button, as the visitor does, then waits for the route.
+bool StartNavigation(NavigationBenchScene& scene) {
+  bool asked = false;
+  scene.module().Run([&] {
+    WorldManager* world = WorldManager::Find();
+    if (world == nullptr || world->mARBrowsers.empty()) return;
+    world->OnSearchARBrowser(FarLabel(*world));
+    if (ARBrowserInterfaceController* card = world->arBrowserInterfaceController.Get()) {
+      card->OnClickStartNaviButton();
+      asked = true;
+    }
+  });
+  if (!asked) return false;
+  auto navigating = [&] {
+    bool on = false;
+    scene.module().Run([&] { on = WorldManager::Find() != nullptr && WorldManager::Find()->IsNavi(); });
+    return on;
+  };
+  for (int i = 0; i < 300 && !navigating(); ++i) scene.Frame();
+  for (int i = 0; i < 30; ++i) scene.Frame();  // the panel and the monk settle in
+  return navigating();
+}
+
+void BM_NavigationFrame(benchmark::State& state) {
+  Log::SetEnabled(false);
+  NavigationBenchScene scene(static_cast<int>(state.range(0)));
+  if (!scene.loaded()) state.SkipWithError("the scene did not load");
+  else if (!StartNavigation(scene)) state.SkipWithError("navigation did not start");
+  for (auto _ : state) scene.module().Frame(1.0 / 30);
+  state.SetComplexityN(state.range(0));
+  Log::SetEnabled(true);
+}
+BENCHMARK(BM_NavigationFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The screenshot's work without the PNG file: what the visitor sees, drawn in software.
+void BM_NavigationScreenPicture(benchmark::State& state) {
+  Log::SetEnabled(false);
+  NavigationBenchScene scene(static_cast<int>(state.range(0)));
+  if (!scene.loaded()) state.SkipWithError("the scene did not load");
+  else if (!StartNavigation(scene)) state.SkipWithError("navigation did not start");
+  std::uint64_t pixels = 0;
+  scene.module().Run([&] {
+    Device::Current().SetScreenSize(1080, 1920);
+    Camera* camera = Camera::main();
+    if (camera == nullptr) {
+      state.SkipWithError("there is no main camera");
+      return;
+    }
+    RenderService& service = camera->engine().Service<RenderService>();
+    RenderTarget shot(1080, 1920);
+    const std::uint64_t before = service.rasterizer().pixelsWritten();
+    for (auto _ : state) {
+      service.RenderCamera(*camera, shot);
+      service.PaintOverlay(*camera, shot);
+      benchmark::DoNotOptimize(shot.color.pixels.data());
+    }
+    pixels = service.rasterizer().pixelsWritten() - before;
+  });
+  if (state.iterations() > 0)
+    state.counters["pixels_per_frame"] = static_cast<double>(pixels) / static_cast<double>(state.iterations());
+  Log::SetEnabled(true);
+}
+BENCHMARK(BM_NavigationScreenPicture)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lotus
