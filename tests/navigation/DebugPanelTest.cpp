@@ -1,6 +1,8 @@
 // The navigation scene's debug panel as a developer drives it: the host's toggle, keys and buttons.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "navigation/DebugPanel.h"
 #include "navigation/GPSManager.h"
 #include "navigation/SiteSceneFixture.h"
@@ -80,6 +82,22 @@ TEST_F(DebugPanelTest, HeldKeysMoveTheFakePositionAndOneDirectionWinsAPair) {
   EXPECT_NEAR(Gps()->mFakeLon - lon0, -0.0001, 1e-9);
   Frames(40);  // the fix follows the fake position
   EXPECT_NEAR(Gps()->lat, Gps()->mFakeLat, 1e-9);
+}
+
+TEST_F(DebugPanelTest, AKeyHeldForMinutesLeavesTheWorldUsable) {
+  Press("R");
+  ASSERT_TRUE(FramesUntil([&] { return Loaded() == 2; }, 300));
+  Hold({"W"}, 30 * 400);  // four hundred seconds: about 13 km north, past the site's 10 km
+  Seconds(3);
+  EXPECT_EQ(World()->GetCategory(), 0) << "far from the site now";
+  ARBrowserController* whole = Area(0);
+  ASSERT_NE(whole, nullptr);
+  EXPECT_TRUE(whole->gameObject().activeSelf());
+  EXPECT_EQ(whole->countText(), "40");
+  const Vector3 p = whole->transform().position();
+  EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+  Press("R");  // back to the real position, and the world is rebuilt there
+  ASSERT_TRUE(FramesUntil([&] { return Loaded() == 3; }, 300));
 }
 
 TEST_F(DebugPanelTest, QAndETurnTheViewAndTogetherCancel) {
