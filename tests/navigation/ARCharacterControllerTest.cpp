@@ -346,6 +346,21 @@ TEST_F(ARCharacterTest, ACelebrationStartsOnceAndStopsOnlyAfterOne) {
   EXPECT_EQ(animatorState(), 0);
 }
 
+// The debug panel's arrival button works before any navigation: without a target the celebration
+// state falls back to idle at once, and the next navigation's StopWin ends the arrival.
+TEST_F(ARCharacterTest, ArrivalWithoutATargetFallsBackToIdleUntilTheNextNavigation) {
+  RunFrames(engine, 1);
+  monk->Win();
+  RunFrames(engine, 2);
+  EXPECT_EQ(monk->mState, 0);
+  EXPECT_EQ(animatorState(), 0);
+  EXPECT_TRUE(monk->mIsArrive);
+  EXPECT_EQ(monk->lastInstruction(), 0) << "no target: nothing for the panel";
+  monk->StopWin();
+  EXPECT_FALSE(monk->mIsArrive);
+  EXPECT_FALSE(particles->mActive);
+}
+
 TEST_F(ARCharacterTest, OnArrivalHeGlidesToTheScreenAndStaysThere) {
   PlaceTarget(0, 20);
   RunFrames(engine, 1);
