@@ -101,6 +101,11 @@ class Component : public EngineObject {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
+  // Until Start runs: queued as a candidate, or parked while not awake, disabled or inactive (then only
+  // a change of those puts it back). The order is its place in attach order, which Start follows.
+  enum class StartQueue : std::uint8_t { None, Candidate, Parked };
+  StartQueue startQueue_ = StartQueue::None;
+  std::uint64_t startOrder_ = 0;
 };
 
 template <typename Self, typename Base = Component>

@@ -183,7 +183,10 @@ void Engine::OnAttached(Component& c) {
   if (c.hooks_ & kHookLateUpdate) lateList_.push_back(&c);
   if (c.hooks_ & kHookOnPostRender) postRenderList_.push_back(&c);
   if (c.hooks_ & kHookOnApplicationFocus) focusList_.push_back(&c);
-  pendingStart_.push_back(&c);
+  for (auto& index : typeIndexes_)
+    if (index != nullptr && index->matches(c)) index->members.push_back(&c);
+  c.startOrder_ = nextStartOrder_++;
+  QueueStart(c);
   if (building_ > 0) {
     pendingAwake_.emplace_back(&c);
     return;
@@ -194,6 +197,7 @@ void Engine::OnAttached(Component& c) {
 void Engine::Awaken(Component& c) {
   if (c.awoken_ || c.IsDestroying()) return;
   c.awoken_ = true;
+  QueueStart(c);
   if (c.hooks_ & kHookAwake) Guard("Awake", &c, [&] { c.Awake(); });
   if (c.enabled_ && c.gameObject().activeInHierarchy() && !c.IsDestroying()) CallOnEnable(c);
 }
@@ -220,6 +224,7 @@ void Engine::EndBuild() {
 }
 
 void Engine::OnEnabledChanged(Component& c) {
+  if (c.enabled_) QueueStart(c);
   if (!c.awoken_ || !c.gameObject().activeInHierarchy()) return;
   if (c.enabled_) CallOnEnable(c);
   else CallOnDisable(c);
@@ -234,6 +239,9 @@ void Engine::PropagateActive(SceneObject& object, bool parentActive) {
   bool now = parentActive && object.activeSelf_;
   if (now == object.activeInHierarchy_) return;
   object.activeInHierarchy_ = now;
+  // Before any hook runs, and also while building, when no hooks run: a parked component may be ready.
+  if (now)
+    for (auto& c : object.components_) QueueStart(*c);
   if (building_ == 0 && !tearingDown_) {
     // Snapshot by handle: a hook may add or destroy components of this object. Most objects have a
     // few components, so the snapshot lives on the stack; lists and labels toggle many objects a cycle.
@@ -307,6 +315,53 @@ std::vector<SceneObject*> Engine::RootObjects() const {
   for (SceneObject* r : roots_)
     if (!r->IsDestroying()) out.push_back(r);
   return out;
+}
+
+namespace {
+// Sibling indices from the root down to `object`, the root's own index first.
+std::vector<std::size_t> ScenePath(const SceneObject& object, const std::vector<SceneObject*>& roots) {
+  std::vector<std::size_t> path;
+  const SceneObject* o = &object;
+  for (; o->parent() != nullptr; o = o->parent()) path.push_back(static_cast<std::size_t>(o->GetSiblingIndex()));
+  path.push_back(static_cast<std::size_t>(std::find(roots.begin(), roots.end(), o) - roots.begin()));
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+std::size_t ComponentIndex(const Component& c) {
+  const auto& cs = c.gameObject().components();
+  return static_cast<std::size_t>(std::find_if(cs.begin(), cs.end(), [&](const auto& p) { return p.get() == &c; }) -
+                                  cs.begin());
+}
+}  // namespace
+
+Engine::TypeIndex& Engine::MakeTypeIndex(std::size_t index, bool (*matches)(const Component&)) {
+  if (index >= typeIndexes_.size()) typeIndexes_.resize(index + 1);
+  auto made = std::make_unique<TypeIndex>();
+  made->matches = matches;
+  // Components attached from now on join on attach; those already there are found once.
+  for (const auto& slot : slots_)
+    if (slot.owned != nullptr) {
+      const SceneObject& o = *slot.owned;
+      for (const auto& c : o.components())
+        if (matches(*c)) made->members.push_back(c.get());
+    }
+  typeIndexes_[index] = std::move(made);
+  return *typeIndexes_[index];
+}
+
+bool Engine::PrecedesInScene(const Component& a, const Component& b) {
+  if (&a == &b) return false;
+  const SceneObject& oa = a.gameObject();
+  const SceneObject& ob = b.gameObject();
+  if (&oa == &ob) return ComponentIndex(a) < ComponentIndex(b);
+  const auto& roots = oa.engine().roots_;
+  const std::vector<std::size_t> pa = ScenePath(oa, roots), pb = ScenePath(ob, roots);
+  const std::size_t common = std::min(pa.size(), pb.size());
+  for (std::size_t i = 0; i < common; ++i)
+    if (pa[i] != pb[i]) return pa[i] < pb[i];
+  // One is the other's ancestor: an object's components come before its children's.
+  return pa.size() < pb.size();
 }
 
 // ---------------------------------------------------------------- templates
@@ -453,8 +508,10 @@ void Engine::FreeMarked() {
   }
 
   auto dead = [](const Component* c) { return c->IsDestroying(); };
-  for (auto* list : {&updateList_, &fixedList_, &lateList_, &postRenderList_, &focusList_, &pendingStart_})
+  for (auto* list : {&updateList_, &fixedList_, &lateList_, &postRenderList_, &focusList_})
     std::erase_if(*list, dead);
+  for (auto& index : typeIndexes_)
+    if (index != nullptr) std::erase_if(index->members, dead);
   for (auto& s : sequences_)
     if (Component* owner = s->owner.Get(); owner == nullptr || owner->IsDestroying()) s->cancelled = true;
   for (auto& inv : invokes_)
@@ -462,6 +519,7 @@ void Engine::FreeMarked() {
   CompactSequences();
 
   for (Component* c : loose) {
+    UnqueueStart(*c);
     auto& cs = c->gameObject().components_;
     auto it = std::find_if(cs.begin(), cs.end(), [c](const auto& p) { return p.get() == c; });
     FreeSlot(c->slot_);
@@ -471,7 +529,10 @@ void Engine::FreeMarked() {
   for (SceneObject* o : objects)
     if (o->parent_ != nullptr && !o->parent_->IsDestroying()) std::erase(o->parent_->children_, o);
   for (SceneObject* o : objects) {
-    for (auto& c : o->components_) FreeSlot(c->slot_);
+    for (auto& c : o->components_) {
+      UnqueueStart(*c);
+      FreeSlot(c->slot_);
+    }
     std::uint32_t slot = o->slot_;
     auto owned = std::move(slots_[slot].owned);
     FreeSlot(slot);
@@ -538,22 +599,36 @@ void Engine::RunPhase(Phase phase) {
   }
 }
 
+void Engine::QueueStart(Component& c) {
+  if (c.started_ || c.startQueue_ == Component::StartQueue::Candidate) return;
+  c.startQueue_ = Component::StartQueue::Candidate;
+  startCandidates_.emplace(c.startOrder_, &c);
+}
+
+void Engine::UnqueueStart(Component& c) {
+  if (c.startQueue_ == Component::StartQueue::Candidate) startCandidates_.erase(c.startOrder_);
+  c.startQueue_ = Component::StartQueue::None;
+}
+
 void Engine::RunPendingStarts() {
-  // Start may create components; they join the list and wait for the next pass.
-  std::size_t n = pendingStart_.size();
-  std::vector<Component*> batch(pendingStart_.begin(), pendingStart_.begin() + static_cast<std::ptrdiff_t>(n));
-  pendingStart_.erase(pendingStart_.begin(), pendingStart_.begin() + static_cast<std::ptrdiff_t>(n));
-  std::vector<Component*> waiting;
-  for (Component* c : batch) {
+  // One pass in attach order. Components attached during the pass (by a Start) wait for the next one;
+  // one that becomes ready behind the pass's position waits too, one ahead of it starts in this pass.
+  const std::uint64_t attachedBefore = nextStartOrder_;
+  std::uint64_t position = 0;
+  for (auto it = startCandidates_.lower_bound(position); it != startCandidates_.end() && it->first < attachedBefore;
+       it = startCandidates_.lower_bound(position)) {
+    Component* c = it->second;
+    position = it->first + 1;
+    startCandidates_.erase(it);
+    c->startQueue_ = Component::StartQueue::None;
     if (c->IsDestroying()) continue;
     if (!c->awoken_ || !c->enabled_ || !c->gameObject().activeInHierarchy()) {
-      waiting.push_back(c);
+      c->startQueue_ = Component::StartQueue::Parked;
       continue;
     }
     c->started_ = true;
     if (c->hooks_ & kHookStart) Guard("Start", c, [c] { c->Start(); });
   }
-  pendingStart_.insert(pendingStart_.begin(), waiting.begin(), waiting.end());
 }
 
 void Engine::RunHooks(std::vector<Component*>& list, void (Component::*hook)(), std::string_view what) {

@@ -14,6 +14,7 @@
 // components, their sequences and their repeating calls; every Ref<> to it then reads as null.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,6 +67,15 @@ class Engine {
   T* FindObjectOfType(bool includeInactive = false) const;
   template <typename T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  // Every attached component of type T, active or not, destroyed ones until they are freed; in no
+  // particular order. Kept up to date on attach and free, for services that visit all of one type every
+  // frame. Live: a step that may attach or free components must index it afresh, and nothing may keep
+  // the pointers past the current frame.
+  template <typename T>
+  const std::vector<Component*>& ComponentsOfType();
+  // Whether `a` comes before `b` in scene order: roots in creation order, an object's components before
+  // its children's, children in sibling order (the order of FindObjectsOfType).
+  static bool PrecedesInScene(const Component& a, const Component& b);
   std::vector<SceneObject*> RootObjects() const;
 
   // ---- scenes
@@ -152,6 +162,8 @@ class Engine {
   void FreeMarked();
   void DestroyNow(const std::vector<SceneObject*>& roots);
   void ApplySceneLoad();
+  void QueueStart(Component& c);
+  void UnqueueStart(Component& c);
   void RunHooks(std::vector<Component*>& list, void (Component::*hook)(), std::string_view what);
   void RunPhase(Phase phase);
   void ResumeSequences(bool endOfFrame);
@@ -168,7 +180,15 @@ class Engine {
   std::vector<std::uint32_t> freeSlots_;
   std::vector<SceneObject*> roots_;
   std::vector<Component*> updateList_, fixedList_, lateList_, postRenderList_, focusList_;
-  std::vector<Component*> pendingStart_;
+  // Components waiting for Start that may be ready, by attach order; parked ones are in no list.
+  std::map<std::uint64_t, Component*> startCandidates_;
+  std::uint64_t nextStartOrder_ = 1;
+  struct TypeIndex {
+    bool (*matches)(const Component&);
+    std::vector<Component*> members;
+  };
+  std::vector<std::unique_ptr<TypeIndex>> typeIndexes_;  // by detail::ServiceIndex of the type
+  TypeIndex& MakeTypeIndex(std::size_t index, bool (*matches)(const Component&));
   std::vector<Ref<Component>> pendingAwake_;
   std::vector<SceneObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
@@ -261,14 +281,21 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
 
 namespace detail {
 std::size_t NextServiceIndex();
-// One small index per service type for the whole process, so a look-up is an array access: services
-// are asked for on hot paths (the device, the main camera, the physics world).
+// One small index per type for the whole process, so a look-up is an array access: services and
+// component indexes are asked for on hot paths (the device, the main camera, the physics world).
 template <typename T>
 std::size_t ServiceIndex() {
   static const std::size_t index = NextServiceIndex();
   return index;
 }
 }  // namespace detail
+
+template <typename T>
+const std::vector<Component*>& Engine::ComponentsOfType() {
+  const std::size_t index = detail::ServiceIndex<T>();
+  if (index < typeIndexes_.size() && typeIndexes_[index] != nullptr) return typeIndexes_[index]->members;
+  return MakeTypeIndex(index, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }).members;
+}
 
 template <typename T>
 T& Engine::Service() {

@@ -48,13 +48,21 @@ void RenderService::PaintOverlay(const Camera& camera, RenderTarget& target) {
   Paint(camera, target, PaintPass::Overlay);
 }
 
+namespace {
+// What a look-up by type would find: on an active object, not destroyed, and enabled.
+bool Takes(const Component& c) { return c.enabled() && !c.IsDestroying() && c.gameObject().activeInHierarchy(); }
+}  // namespace
+
 std::vector<Ref<Camera>> RenderService::CamerasInDepthOrder() const {
   std::vector<Camera*> cameras;
-  for (Camera* c : engine_.FindObjectsOfType<Camera>())
-    if (c->enabled()) cameras.push_back(c);
+  for (Component* c : engine_.ComponentsOfType<Camera>())
+    if (Takes(*c)) cameras.push_back(static_cast<Camera*>(c));
   // A depth that is not a number would break the ordering; it sorts as 0.
   auto key = [](const Camera* c) { return std::isnan(c->depth) ? 0.0f : c->depth; };
-  std::stable_sort(cameras.begin(), cameras.end(), [&](const Camera* a, const Camera* b) { return key(a) < key(b); });
+  std::sort(cameras.begin(), cameras.end(), [&](const Camera* a, const Camera* b) {
+    if (key(a) != key(b)) return key(a) < key(b);
+    return Engine::PrecedesInScene(*a, *b);
+  });
   return {cameras.begin(), cameras.end()};
 }
 
@@ -67,7 +75,10 @@ void RenderService::UpdateVisibility(const std::vector<Ref<Camera>>& cameras) {
   for (const Ref<Camera>& ref : cameras)
     if (const Camera* c = ref.Get())
       if (auto p = Projection::Of(*c, c->pixelWidth(), c->pixelHeight())) views.push_back({c->cullingMask, Frustum(*p)});
-  for (Renderer* r : engine_.FindObjectsOfType<Renderer>()) {
+  // Renderers on inactive objects keep their flag: isVisible() reads false for them anyway.
+  for (Component* c : engine_.ComponentsOfType<Renderer>()) {
+    if (c->IsDestroying() || !c->gameObject().activeInHierarchy()) continue;
+    Renderer* r = static_cast<Renderer*>(c);
     r->visible_ = false;
     if (!r->enabled()) continue;
     const int layer = r->gameObject().layer();

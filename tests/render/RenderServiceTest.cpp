@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -93,6 +94,36 @@ TEST_F(RenderFrame, OnPostRenderRunsEveryFrameInDepthOrderWithoutDrawing) {
   EXPECT_EQ(calls, expected);
   EXPECT_EQ(service().rasterizer().pixelsWritten(), 0u);
   EXPECT_EQ(service().screenFrame(), 0u);
+}
+
+TEST_F(RenderFrame, CamerasOfEqualDepthTakeTheirSceneOrder) {
+  // Scene order differs from waking order: "Nested" wakes last but sits under the first root.
+  AddCamera("Later", 0);
+  AddCamera("Undefined", std::numeric_limits<float>::quiet_NaN());  // sorts as 0
+  AddCamera("First", -3);
+  Camera* nested = AddCamera("Nested", 0);
+  nested->gameObject().SetParent(&camera->gameObject(), false);
+  Frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"First", "Main Camera", "Nested", "Later", "Undefined"}));
+
+  calls.clear();
+  nested->depth = -5;
+  camera->gameObject().SetActive(false);  // takes "Nested" with it
+  Frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"First", "Later", "Undefined"}));
+
+  calls.clear();
+  camera->gameObject().SetActive(true);
+  nested->SetEnabled(false);
+  Frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"First", "Main Camera", "Later", "Undefined"}));
+
+  calls.clear();
+  nested->SetEnabled(true);
+  engine.Destroy(&engine.FindObject("Later")->GetComponent<Camera>()->gameObject());
+  Frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"Nested", "First", "Main Camera", "Undefined"}))
+      << "a camera destroyed this frame no longer renders";
 }
 
 TEST_F(RenderFrame, ARequestedScreenPictureIsReadyInOnPostRenderOfThatFrameOnly) {

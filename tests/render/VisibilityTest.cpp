@@ -78,5 +78,50 @@ TEST_F(Visibility, AClonedRendererSharesItsMaterialAndIsTestedOnItsOwn) {
   EXPECT_FALSE(b->isVisible()) << "the copy is behind the camera";
 }
 
+TEST_F(Visibility, RenderersAreTestedFromTheFrameTheyAreActiveAndEnabledUntilTheyGo) {
+  SceneObject* asleep = engine.CreateObject("Asleep");
+  asleep->SetActive(false);
+  asleep->transform().SetPosition({0, 0, 5});
+  asleep->AddComponent<MeshFilter>()->mesh = Mesh::Cube();
+  auto* waking = asleep->AddComponent<MeshRenderer>();
+  auto* steady = AddMesh("Steady", Mesh::Cube(), {1, 0, 5}, MaterialOf(Color::Red()))->GetComponent<MeshRenderer>();
+  engine.Frame(1.0 / 30);
+  EXPECT_FALSE(waking->isVisible());
+  EXPECT_TRUE(steady->isVisible());
+
+  asleep->SetActive(true);
+  auto* added = AddMesh("Added", Mesh::Cube(), {-1, 0, 5}, MaterialOf(Color::Red()))->GetComponent<MeshRenderer>();
+  engine.Frame(1.0 / 30);
+  EXPECT_TRUE(waking->isVisible()) << "activated after the first phase";
+  EXPECT_TRUE(added->isVisible()) << "attached after the first phase";
+
+  steady->SetEnabled(false);
+  engine.Frame(1.0 / 30);
+  EXPECT_FALSE(steady->isVisible());
+  steady->SetEnabled(true);
+  engine.Frame(1.0 / 30);
+  EXPECT_TRUE(steady->isVisible()) << "enabled again";
+
+  Ref<MeshRenderer> gone(added);
+  engine.Destroy(&added->gameObject());
+  engine.Frame(1.0 / 30);
+  EXPECT_FALSE(gone);
+  EXPECT_TRUE(waking->isVisible());
+  EXPECT_TRUE(steady->isVisible());
+}
+
+TEST_F(Visibility, DisabledOrDestroyedRenderersAreNotDrawn) {
+  SceneObject* quad = AddQuad("Quad", {0, 0, 2}, 4, Color::Red());
+  Render();
+  ASSERT_TRUE(Near(Pixel(32, 32), kRed));
+  quad->GetComponent<MeshRenderer>()->SetEnabled(false);
+  Render();
+  EXPECT_TRUE(Near(Pixel(32, 32), kBlue)) << "disabled";
+  quad->GetComponent<MeshRenderer>()->SetEnabled(true);
+  engine.Destroy(quad);
+  Render();
+  EXPECT_TRUE(Near(Pixel(32, 32), kBlue)) << "destroyed, before it is freed";
+}
+
 }  // namespace
 }  // namespace lotus::test
