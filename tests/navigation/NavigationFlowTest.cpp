@@ -174,6 +174,38 @@ TEST_F(NavigationFlowTest, WithoutARouteTheWalkLeadsStraightToThePOI) {
   EXPECT_EQ(Path()->mNearestPathIndex, -1);
 }
 
+TEST_F(NavigationFlowTest, WhateverTheDirectionsBodyTheWalkStartsWithTheDecodedPointsAndThePOI) {
+  std::string million;
+  for (int i = 0; i < 1'000'000; ++i) million += "??";  // a million points at the same place
+  const struct {
+    std::string body;
+    std::size_t points;  // route points, the POI included
+  } cases[] = {
+      {"", 1},
+      {"{\"routes\": [", 1},
+      {"{}", 1},
+      {"{\"routes\": {}}", 1},
+      {"{\"routes\": []}", 1},
+      {"{\"routes\": [{\"legs\": []}]}", 1},
+      {"{\"routes\": [{\"overview_polyline\": {\"points\": 12}}]}", 1},
+      {"{\"routes\": [{\"overview_polyline\": {\"points\": \"!!garbage\"}}]}", 1},
+      {"{\"routes\": [{\"overview_polyline\": {\"points\": \"_xa_AoarzBoFcLcGfE\"}}]}", 4},
+      {"{\"routes\": [{\"overview_polyline\": {\"points\": \"" + million + "\"}}]}", 1'000'001},
+  };
+  Open("大雄寶殿");
+  for (const auto& c : cases) {
+    Run([&] { World()->ReceivePathData(c.body, false); });
+    Frame();
+    ASSERT_TRUE(World()->IsNavi()) << c.body.substr(0, 60);
+    EXPECT_EQ(Path()->mPathPoints.size(), c.points) << c.body.substr(0, 60);
+    EXPECT_LE(Path()->mLinkRenderers.size(), PathCalculator::kMaxSegmentLines);
+    Run([&] { World()->StopNavi(); });
+    Open("大雄寶殿");
+  }
+  Run([&] { World()->ReceivePathData("{}", true); });
+  EXPECT_FALSE(World()->IsNavi()) << "an error answer starts nothing";
+}
+
 TEST_F(NavigationFlowTest, ARouteRequestThatFailsLeavesTheCardOpen) {
   Open("大雄寶殿");
   service_.reset();  // connections are refused from now on
