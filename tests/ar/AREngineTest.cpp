@@ -148,7 +148,9 @@ TEST(AREngineCheck, TheFallbackAddsWhatTheSceneSettingsAskFor) {
 
     const auto* heading = camera->GetComponent<GyroHeadingCamera>();
     EXPECT_EQ(heading != nullptr, c.settings.isSlam && c.settings.isUseCompass) << c.what;
-    if (heading != nullptr) EXPECT_TRUE(heading->useAppHeading());
+    if (heading != nullptr) {
+      EXPECT_TRUE(heading->useAppHeading());
+    }
     EXPECT_EQ(camera->GetComponent<GyroCam>() != nullptr, c.settings.isSlam && !c.settings.isUseCompass) << c.what;
     EXPECT_EQ(camera->GetComponent<ARPoseDriver>() == nullptr, c.settings.isSlam) << c.what;
 

@@ -90,7 +90,9 @@ TEST(OpeningHoursTest, WhatCannotBeReadCountsAsClosed) {
     const OpeningStatus s = JudgeOpening(c.openingTime, c.systemTime);
     EXPECT_FALSE(s.open) << c.openingTime << " @ " << c.systemTime;
     EXPECT_TRUE(s.startTime.empty() && s.endTime.empty());
-    if (c.logged != nullptr) EXPECT_TRUE(log.Contains(c.logged)) << c.openingTime;
+    if (c.logged != nullptr) {
+      EXPECT_TRUE(log.Contains(c.logged)) << c.openingTime;
+    }
   }
 }
 
