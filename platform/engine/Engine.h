@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory_resource>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -180,8 +181,10 @@ class Engine {
   std::vector<std::uint32_t> freeSlots_;
   std::vector<SceneObject*> roots_;
   std::vector<Component*> updateList_, fixedList_, lateList_, postRenderList_, focusList_;
-  // Components waiting for Start that may be ready, by attach order; parked ones are in no list.
-  std::map<std::uint64_t, Component*> startCandidates_;
+  // Components waiting for Start that may be ready, by attach order; parked ones are in no list. The
+  // nodes come from a pool: a scene of a thousand labels queues and unqueues tens of thousands.
+  std::pmr::unsynchronized_pool_resource startPool_;
+  std::pmr::map<std::uint64_t, Component*> startCandidates_{&startPool_};
   std::uint64_t nextStartOrder_ = 1;
   struct TypeIndex {
     bool (*matches)(const Component&);
