@@ -188,8 +188,6 @@ void PathCalculator::CalculatePathInformation() {
   if (path != nullptr) path->SetPositions(drawn_);
 }
 
-std::vector<Vector3> PathCalculator::drawnPath() const { return drawn_; }
-
 Vector3 PathCalculator::waypoint() const {
   SceneObject* node = mTargetNode.Get();
   return node == nullptr ? Vector3{} : node->transform().localPosition();

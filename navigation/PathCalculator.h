@@ -51,7 +51,7 @@ class PathCalculator : public Behaviour<PathCalculator> {
   void CalculatePathInformation();
 
   // The drawn path as last computed (positions of the "Path" line), and the waypoint.
-  std::vector<Vector3> drawnPath() const;
+  const std::vector<Vector3>& drawnPath() const { return drawn_; }
   Vector3 waypoint() const;
 
   void Start() override;

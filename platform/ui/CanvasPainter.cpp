@@ -15,6 +15,7 @@
 #include "platform/ui/CanvasRegistry.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/GraphicQuads.h"
+#include "platform/ui/CanvasWalk.h"
 #include "platform/ui/HierarchyPlace.h"
 #include "platform/ui/RectPose.h"
 #include "platform/ui/RectTransform.h"
@@ -58,21 +59,12 @@ class CanvasDraw {
   }
 
   void Run(const Canvas& canvas) {
-    const SceneObject& root = canvas.gameObject();
-    GroupState above;
-    if (const SceneObject* parent = root.parent()) above = EffectiveGroupState(*parent);
-    Visit(root, above);
+    ForEachGraphic(canvas.gameObject(), [this](const Graphic& g, const GroupState& state) {
+      if (g.isActiveAndEnabled()) DrawGraphic(g, state.alpha);
+    });
   }
 
  private:
-  void Visit(const SceneObject& object, GroupState above) {
-    if (!object.activeInHierarchy() || object.IsDestroying()) return;
-    const GroupState state = WithGroupsOf(object, above);
-    for (const auto& c : object.components())
-      if (const auto* g = dynamic_cast<const Graphic*>(c.get()); g != nullptr && g->isActiveAndEnabled())
-        DrawGraphic(*g, state.alpha);
-    for (const SceneObject* child : object.children()) Visit(*child, state);
-  }
 
   void DrawGraphic(const Graphic& graphic, float alpha) {
     RectTransform* rect = graphic.rectTransform();

@@ -9,8 +9,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasRegistry.h"
+#include "platform/ui/CanvasWalk.h"
 #include "platform/ui/CanvasSpace.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/HierarchyPlace.h"
 #include "platform/ui/RectPose.h"
 #include "platform/ui/RectTransform.h"
 
@@ -31,36 +33,16 @@ struct Hit {
   CanvasPass* pass;
 };
 
-std::vector<int> HierarchyPlace(const SceneObject& object) {
-  std::vector<int> place;
-  const SceneObject* o = &object;
-  for (; o->parent() != nullptr; o = o->parent()) place.push_back(o->GetSiblingIndex());
-  const std::vector<SceneObject*> roots = object.engine().RootObjects();
-  place.push_back(static_cast<int>(std::find(roots.begin(), roots.end(), o) - roots.begin()));
-  std::reverse(place.begin(), place.end());
-  return place;
-}
-
 class CanvasWalk {
  public:
   CanvasWalk(CanvasPass& pass, const Vector2& screen, std::vector<Hit>& hits)
       : pass_(pass), screen_(screen), hits_(hits) {}
 
   void Run() {
-    const SceneObject& root = pass_.canvas->gameObject();
-    GroupState above;
-    if (const SceneObject* parent = root.parent()) above = EffectiveGroupState(*parent);
-    Visit(root, above);
+    ForEachGraphic(pass_.canvas->gameObject(), [this](Graphic& g, const GroupState& state) { Consider(g, state); });
   }
 
  private:
-  void Visit(const SceneObject& object, GroupState above) {
-    if (!object.activeInHierarchy() || object.IsDestroying()) return;
-    const GroupState state = WithGroupsOf(object, above);
-    for (const auto& c : object.components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get())) Consider(*g, state);
-    for (const SceneObject* child : object.children()) Visit(*child, state);
-  }
 
   void Consider(Graphic& g, const GroupState& state) {
     const int depth = depth_++;

@@ -156,7 +156,7 @@ Directive DumpPathDirective() {
               PathCalculator* path = s.module().engine().FindObjectOfType<PathCalculator>();
               if (path == nullptr) return;
               found = true;
-              const auto drawn = path->drawnPath();
+              const auto& drawn = path->drawnPath();
               for (std::size_t i = 0; i < drawn.size(); ++i)
                 lines.push_back("path\t" + std::to_string(i) + "\t" + Position(drawn[i]));
               lines.push_back("waypoint\t" + Position(path->waypoint()));
