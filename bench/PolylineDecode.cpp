@@ -1,5 +1,6 @@
-// Decoding a walking route of a million points: the lazy range collected by DecodeAll, the same range
-// into a vector reserved once outside the timing, and the textbook character loop beside them.
+// Decoding a walking route of a million points: DecodeAll (the block reader where the processor has
+// it, labelled so), the lazy range into a vector reserved once outside the timing, and the textbook
+// character loop beside them.
 // With LOTUS_POLYLINE_TEXT naming a file, the text is written there first, so that another decoder
 // (bench/polyline-reference.sh) can be timed on exactly the same input.
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "navigation/GoogleMapPolylineConverter.h"
+#include "navigation/PolylineBlockReader.h"
 #include "tools/site/PolylineEncoder.h"
 
 namespace lotus {
@@ -69,6 +71,7 @@ void BM_DecodeAll(benchmark::State& state) {
     benchmark::DoNotOptimize(points.data());
   }
   Count(state, n);
+  state.SetLabel(PolylineBlockReader::Usable() ? "block reader" : "lazy range only");
 }
 BENCHMARK(BM_DecodeAll)->Unit(benchmark::kMillisecond);
 

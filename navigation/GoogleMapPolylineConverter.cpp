@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "navigation/PolylineBlockReader.h"
 #include "platform/core/Log.h"
 
 namespace lotus {
@@ -70,7 +71,8 @@ std::vector<Location> GoogleMapPolylineConverter::DecodeAll(std::string_view pol
   std::vector<Location> out;
   // Every point takes at least two characters, so this is the only allocation.
   out.reserve(polylineString.size() / 2);
-  for (const Location l : Decode(polylineString)) out.push_back(l);
+  const Progress from = PolylineBlockReader::Usable() ? PolylineBlockReader::Read(polylineString, out) : Progress{};
+  for (Iterator it(polylineString, from); it != std::default_sentinel; ++it) out.push_back(*it);
   return out;
 }
 

@@ -38,12 +38,24 @@ class GoogleMapPolylineConverter {
   class Range;
 
   static Range Decode(std::string_view polylineString);
-  // For the consumer that takes every point at once: the same lazy decoder, collected into a vector
-  // reserved once for the most points the text can hold.
+  // For the consumer that takes every point at once, into a vector reserved once for the most points
+  // the text can hold. The same points and the same log line as Decode: where the processor gathers
+  // bits quickly, clean stretches of text are read 64 characters at a time, and the lazy decoder
+  // takes over wherever that reading stops.
   static std::vector<Location> DecodeAll(std::string_view polylineString);
 
   // Characters of the longest value read: 35 bits, more than the format's 32.
   static constexpr std::size_t kLongestValue = 7;
+
+  // Where a reading stopped: the offset of the next point and the running sums before it.
+  struct Progress {
+    std::size_t offset = 0;
+    std::uint64_t lat = 0;
+    std::uint64_t lng = 0;
+  };
+
+  // The format's sign coding: the lowest bit says the rest is the complement.
+  static std::uint64_t ZigZag(std::uint64_t r) { return (r >> 1) ^ (0 - (r & 1)); }
 };
 
 class GoogleMapPolylineConverter::Iterator {
@@ -53,13 +65,7 @@ class GoogleMapPolylineConverter::Iterator {
   using iterator_category = std::input_iterator_tag;
 
   Iterator() = default;
-  explicit Iterator(std::string_view text)
-      : begin_(text.data()),
-        pos_(text.data()),
-        end_(text.data() + text.size()),
-        lastWord_(text.size() >= 8 ? reinterpret_cast<std::uintptr_t>(end_ - 8) : 0),
-        pending_(true),
-        done_(false) {}
+  explicit Iterator(std::string_view text) : Iterator(text, Progress{}) {}
 
   // A step only notes that the next point is wanted; it is decoded when it is looked at or compared
   // with the end, so `views::take(1)` never touches the second point. The point is handed out by
@@ -82,6 +88,19 @@ class GoogleMapPolylineConverter::Iterator {
   }
 
  private:
+  friend class GoogleMapPolylineConverter;
+
+  // Goes on from a point inside the text; log lines still count offsets from its start.
+  Iterator(std::string_view text, Progress from)
+      : begin_(text.data()),
+        pos_(text.data() + from.offset),
+        end_(text.data() + text.size()),
+        lastWord_(text.size() >= 8 ? reinterpret_cast<std::uintptr_t>(end_ - 8) : 0),
+        lat_(from.lat),
+        lng_(from.lng),
+        pending_(true),
+        done_(false) {}
+
   // The two values of a point, still zig-zag coded, and the characters they took; a length of 0
   // means no point could be read here.
   struct PointBits {
@@ -113,8 +132,6 @@ class GoogleMapPolylineConverter::Iterator {
     return (x & 0xfffffull) | ((x >> 12) & 0xfffff00000ull);
 #endif
   }
-  static std::uint64_t ZigZag(std::uint64_t r) { return (r >> 1) ^ (0 - (r & 1)); }
-
   // The common case: a whole point in the eight characters at p (a walk's points take two to four).
   // Anything else, including every fault, is left to ReadPointSlowly.
   static PointBits ReadPoint(const char* p) {

@@ -416,7 +416,7 @@ void WorldManager::ReceivePathData(const std::string& data, bool isError) {
   }
   const std::string points = OverviewPolyline(data);
   std::vector<std::array<double, 2>> route;
-  for (const Location& l : GoogleMapPolylineConverter::Decode(points)) route.push_back({l.lat, l.lng});
+  for (const Location& l : GoogleMapPolylineConverter::DecodeAll(points)) route.push_back({l.lat, l.lng});
   route.push_back({target->lat(), target->lon()});
   path->ApplyPathData(route);
 }

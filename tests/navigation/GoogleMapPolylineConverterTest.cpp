@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <ranges>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "navigation/GoogleMapPolylineConverter.h"
+#include "navigation/PolylineBlockReader.h"
 #include "support/LogCapture.h"
 #include "tools/site/PolylineEncoder.h"
 
@@ -109,8 +111,8 @@ TEST(PolylineLazinessTest, EachIterationStartsAgainFromTheText) {
 
 // Walk steps, jumps across the whole earth, and coordinates far outside it whose differences need
 // six and seven characters.
-std::vector<site::LatLng> RandomPoints(int n) {
-  std::mt19937 rng(11);
+std::vector<site::LatLng> RandomPoints(int n, unsigned seed = 11) {
+  std::mt19937 rng(seed);
   std::uniform_real_distribution<double> step(-0.0005, 0.0005), lat(-90, 90), lng(-180, 180);
   std::uniform_real_distribution<double> huge(-85000, 85000);
   std::uniform_int_distribution<int> kind(0, 9);
@@ -137,6 +139,83 @@ TEST(PolylineRoundTripTest, DecodesWhatTheSiteServiceEncodes) {
     ASSERT_EQ(decoded[i].lat, static_cast<double>(std::llround(points[i].lat * 1e5)) / 1e5) << i;
     ASSERT_EQ(decoded[i].lng, static_cast<double>(std::llround(points[i].lng * 1e5)) / 1e5) << i;
   }
+  EXPECT_TRUE(log.lines().empty());
+}
+
+struct Decoded {
+  std::vector<Location> points;
+  std::vector<std::string> logged;
+};
+
+Decoded Lazily(std::string_view text) {
+  test::LogCapture log;
+  Decoded d;
+  for (const Location l : Converter::Decode(text)) d.points.push_back(l);
+  d.logged = log.lines();
+  return d;
+}
+
+Decoded All(std::string_view text) {
+  test::LogCapture log;
+  Decoded d{Converter::DecodeAll(text), {}};
+  d.logged = log.lines();
+  return d;
+}
+
+// A route's text with one fault dropped in at a random place: a character outside the format, a
+// value too long, a cut, or a run of random bytes.
+std::string Damaged(std::mt19937& rng) {
+  std::string text = site::EncodePolyline(RandomPoints(std::uniform_int_distribution<int>(0, 400)(rng), rng()));
+  std::uniform_int_distribution<std::size_t> at(0, text.size());
+  std::uniform_int_distribution<int> byte(0, 255);
+  switch (std::uniform_int_distribution<int>(0, 4)(rng)) {
+    case 0: break;
+    case 1: text.insert(at(rng), 1, static_cast<char>(std::uniform_int_distribution<int>(0, 62)(rng))); break;
+    case 2: text.insert(at(rng), "~~~~~~~?"); break;
+    case 3: text.resize(at(rng)); break;
+    default:
+      for (std::size_t i = at(rng), n = 0; i < text.size() && n < 20; ++i, ++n)
+        text[i] = static_cast<char>(byte(rng));
+  }
+  return text;
+}
+
+// DecodeAll reads clean stretches in blocks where the processor allows it; whatever it meets, it
+// gives what the lazy range gives, with the same log line.
+TEST(PolylineBulkReadingTest, GivesThePointsAndTheLogLineOfTheLazyRange) {
+  std::mt19937 rng(5);
+  for (int round = 0; round < 400; ++round) {
+    const std::string text = Damaged(rng);
+    const Decoded lazy = Lazily(text), all = All(text);
+    ASSERT_EQ(all.points, lazy.points) << "round " << round;
+    ASSERT_EQ(all.logged, lazy.logged) << "round " << round;
+  }
+}
+
+TEST(PolylineBulkReadingTest, SumsPastTheRangeOfExactDoubles) {
+  // Every value the longest negative one: after a million points the sums pass 2^53 and wrap no
+  // differently in the two readings.
+  std::string text;
+  for (int i = 0; i < 1'000'000; ++i) text += "~~~~~~^~~~~~~^";
+  EXPECT_EQ(All(text).points, Lazily(text).points);
+}
+
+TEST(PolylineBulkReadingTest, TheBlockReaderTakesTheCleanStretchAndStopsBeforeAFault) {
+  if (!PolylineBlockReader::Usable()) GTEST_SKIP() << "this processor decodes with the lazy range alone";
+  const std::string clean = site::EncodePolyline(RandomPoints(2000, 3));
+  std::vector<Location> points;
+  const auto stop = PolylineBlockReader::Read(clean, points);
+  EXPECT_GT(stop.offset, clean.size() - 72);
+  const std::vector<Location> lazy = Lazily(clean).points;
+  ASSERT_LE(points.size(), lazy.size());
+  EXPECT_TRUE(std::equal(points.begin(), points.end(), lazy.begin()));
+
+  std::string faulty = clean;
+  faulty[clean.size() / 2] = ' ';
+  points.clear();
+  test::LogCapture log;
+  EXPECT_LE(PolylineBlockReader::Read(faulty, points).offset, clean.size() / 2);
+  EXPECT_GT(points.size(), 0u);
   EXPECT_TRUE(log.lines().empty());
 }
 
