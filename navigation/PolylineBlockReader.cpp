@@ -60,10 +60,19 @@ std::uint64_t ValueEnds(const char* p) {
   return {out[0], out[1]};
 }
 
-// The points of the block at `block`, from character `start` on; false where a value is too long.
-// `start` is left at the first character after the last point read.
-[[gnu::target("bmi,bmi2,fma")]] bool ReadBlock(const char* block, unsigned& start, Progress& sums,
+// Appends the points of the block; `read` is left at the characters they took and the sums after
+// them. False where a value is too long.
+[[gnu::target("bmi,bmi2,fma")]] bool ReadBlock(const char* block, unsigned& read, Progress& sums,
                                               std::vector<Location>& out) {
+  // Local, so that they stay in registers through the loop.
+  std::uint64_t lat = sums.lat, lng = sums.lng;
+  unsigned start = 0;
+  const auto leave = [&](bool clean) {
+    sums.lat = lat;
+    sums.lng = lng;
+    read = start;
+    return clean;
+  };
   std::uint64_t ends = ValueEnds(block);
   while (ends & (ends - 1)) {
     const unsigned latEnd = static_cast<unsigned>(std::countr_zero(ends));
@@ -71,25 +80,25 @@ std::uint64_t ValueEnds(const char* p) {
     const unsigned lngEnd = static_cast<unsigned>(std::countr_zero(ends));
     ends &= ends - 1;
     const unsigned latChars = latEnd + 1 - start, chars = lngEnd + 1 - start;
-    std::uint64_t lat, lng;
+    std::uint64_t latBits, lngBits;
     if (chars <= 8) [[likely]] {
       const std::uint64_t x = Bits(block + start, chars);
-      lat = _bzhi_u64(x, 5 * latChars);
-      lng = x >> (5 * latChars);
+      latBits = _bzhi_u64(x, 5 * latChars);
+      lngBits = x >> (5 * latChars);
     } else {
       const unsigned lngChars = chars - latChars;
       if (latChars > GoogleMapPolylineConverter::kLongestValue ||
           lngChars > GoogleMapPolylineConverter::kLongestValue)
-        return false;
-      lat = Bits(block + start, latChars);
-      lng = Bits(block + latEnd + 1, lngChars);
+        return leave(false);
+      latBits = Bits(block + start, latChars);
+      lngBits = Bits(block + latEnd + 1, lngChars);
     }
-    sums.lat += GoogleMapPolylineConverter::ZigZag(lat);
-    sums.lng += GoogleMapPolylineConverter::ZigZag(lng);
-    out.push_back(Degrees(sums.lat, sums.lng));
+    lat += GoogleMapPolylineConverter::ZigZag(latBits);
+    lng += GoogleMapPolylineConverter::ZigZag(lngBits);
+    out.push_back(Degrees(lat, lng));
     start = lngEnd + 1;
   }
-  return true;
+  return leave(true);
 }
 
 }  // namespace
@@ -110,10 +119,10 @@ bool PolylineBlockReader::Usable() {
 GoogleMapPolylineConverter::Progress PolylineBlockReader::Read(std::string_view text, std::vector<Location>& out) {
   Progress at;
   while (text.size() - at.offset >= kReadAhead) {
-    unsigned start = 0;
-    const bool clean = ReadBlock(text.data() + at.offset, start, at, out);
-    at.offset += start;
-    if (!clean || start == 0) break;
+    unsigned read = 0;
+    const bool clean = ReadBlock(text.data() + at.offset, read, at, out);
+    at.offset += read;
+    if (!clean || read == 0) break;
   }
   return at;
 }
