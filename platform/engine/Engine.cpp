@@ -599,27 +599,43 @@ void Engine::RunPhase(Phase phase) {
   }
 }
 
+std::vector<Engine::StartCandidate>::iterator Engine::FindStartCandidate(std::uint64_t order) {
+  return std::lower_bound(startCandidates_.begin(), startCandidates_.end(), order,
+                          [](const StartCandidate& e, std::uint64_t o) { return e.order < o; });
+}
+
 void Engine::QueueStart(Component& c) {
   if (c.started_ || c.startQueue_ == Component::StartQueue::Candidate) return;
   c.startQueue_ = Component::StartQueue::Candidate;
-  startCandidates_.emplace(c.startOrder_, &c);
+  if (startCandidates_.empty() || startCandidates_.back().order < c.startOrder_) {
+    startCandidates_.push_back({c.startOrder_, &c});
+    return;
+  }
+  auto it = FindStartCandidate(c.startOrder_);
+  if (it != startCandidates_.end() && it->order == c.startOrder_) it->component = &c;
+  else startCandidates_.insert(it, {c.startOrder_, &c});
 }
 
 void Engine::UnqueueStart(Component& c) {
-  if (c.startQueue_ == Component::StartQueue::Candidate) startCandidates_.erase(c.startOrder_);
+  if (c.startQueue_ == Component::StartQueue::Candidate) {
+    auto it = FindStartCandidate(c.startOrder_);
+    if (it != startCandidates_.end() && it->order == c.startOrder_) it->component = nullptr;
+  }
   c.startQueue_ = Component::StartQueue::None;
 }
 
 void Engine::RunPendingStarts() {
   // One pass in attach order. Components attached during the pass (by a Start) wait for the next one;
   // one that becomes ready behind the pass's position waits too, one ahead of it starts in this pass.
+  // A Start may insert entries, so the next one is looked up by position, not kept as an iterator.
   const std::uint64_t attachedBefore = nextStartOrder_;
   std::uint64_t position = 0;
-  for (auto it = startCandidates_.lower_bound(position); it != startCandidates_.end() && it->first < attachedBefore;
-       it = startCandidates_.lower_bound(position)) {
-    Component* c = it->second;
-    position = it->first + 1;
-    startCandidates_.erase(it);
+  for (auto it = FindStartCandidate(position); it != startCandidates_.end() && it->order < attachedBefore;
+       it = FindStartCandidate(position)) {
+    Component* c = it->component;
+    position = it->order + 1;
+    if (c == nullptr) continue;
+    it->component = nullptr;
     c->startQueue_ = Component::StartQueue::None;
     if (c->IsDestroying()) continue;
     if (!c->awoken_ || !c->enabled_ || !c->gameObject().activeInHierarchy()) {
@@ -629,6 +645,7 @@ void Engine::RunPendingStarts() {
     c->started_ = true;
     if (c->hooks_ & kHookStart) Guard("Start", c, [c] { c->Start(); });
   }
+  std::erase_if(startCandidates_, [](const StartCandidate& e) { return e.component == nullptr; });
 }
 
 void Engine::RunHooks(std::vector<Component*>& list, void (Component::*hook)(), std::string_view what) {

@@ -14,8 +14,6 @@
 // components, their sequences and their repeating calls; every Ref<> to it then reads as null.
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <memory_resource>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -181,10 +179,16 @@ class Engine {
   std::vector<std::uint32_t> freeSlots_;
   std::vector<SceneObject*> roots_;
   std::vector<Component*> updateList_, fixedList_, lateList_, postRenderList_, focusList_;
-  // Components waiting for Start that may be ready, by attach order; parked ones are in no list. The
-  // nodes come from a pool: a scene of a thousand labels queues and unqueues tens of thousands.
-  std::pmr::unsynchronized_pool_resource startPool_;
-  std::pmr::map<std::uint64_t, Component*> startCandidates_{&startPool_};
+  // Components waiting for Start that may be ready, sorted by attach order; parked ones are in no
+  // list. Components attached since are appended. One taken out leaves a hole (no component) that the
+  // next start pass closes, so a scene of a thousand labels queues and unqueues tens of thousands
+  // without moving or allocating entries.
+  struct StartCandidate {
+    std::uint64_t order;
+    Component* component;
+  };
+  std::vector<StartCandidate> startCandidates_;
+  std::vector<StartCandidate>::iterator FindStartCandidate(std::uint64_t order);
   std::uint64_t nextStartOrder_ = 1;
   struct TypeIndex {
     bool (*matches)(const Component&);
