@@ -3,6 +3,7 @@
 #include "bridge/HostEvents.h"
 #include "bridge/WWWController.h"
 #include "navigation/ARBrowserController.h"
+#include "navigation/LabelWidgets.h"
 #include "navigation/OpeningHours.h"
 #include "navigation/WorldManager.h"
 #include "platform/core/Log.h"
@@ -23,10 +24,6 @@ std::string GroupingRowTitle(const std::string& title) {
 }
 
 namespace {
-
-void SetText(const Ref<Text>& text, const std::string& value) {
-  if (Text* t = text.Get()) t->SetText(value);
-}
 
 void Show(const Ref<SceneObject>& object, bool shown) {
   if (SceneObject* o = object.Get()) o->SetActive(shown);
@@ -97,13 +94,13 @@ void ARBrowserInterfaceController::ShowStandard(ARBrowserController& label) {
         panel->OnLoadMainImage(std::move(texture));
     });
   }
-  SetText(text_title, label.title());
-  SetText(text_description, label.description());
-  SetText(text_distance, ":" + DistanceText(label.distance()));
+  SetLabelText(text_title, label.title());
+  SetLabelText(text_description, label.description());
+  SetLabelText(text_distance, ":" + DistanceText(label.distance()));
   const OpeningStatus status = JudgeOpening(label.openingTime(), label.systemTime());
   Show(text_status_available, status.open);
   Show(text_status_unavailable, !status.open);
-  SetText(text_time, status.open ? status.startTime + " : " + status.endTime : std::string());
+  SetLabelText(text_time, status.open ? status.startTime + " : " + status.endTime : std::string());
   WorldManager* world = manager.Get();
   const bool inArea = world != nullptr && world->GetCategory() != 0;
   Show(button_go, label.isSupportARGuide() && inArea && !Navigating());
@@ -192,7 +189,7 @@ std::vector<PanelLine> ARBrowserInterfaceController::PanelContents() const {
   std::vector<PanelLine> lines;
   auto shown = [](const Component* c) { return c != nullptr && c->gameObject().activeInHierarchy(); };
   auto text = [&](const char* name, const Ref<Text>& t) {
-    lines.push_back({name, shown(t.Get()), t ? t->text() : std::string()});
+    lines.push_back({name, shown(t.Get()), LabelText(t)});
   };
   if (SceneObject* standard = interface_standard.Get(); standard != nullptr && standard->activeInHierarchy()) {
     RawImage* image = image_main.Get();

@@ -155,7 +155,9 @@ void ARCharacterController::FindParts() {
 }
 
 AREngine* ARCharacterController::FindAREngine() {
-  if (!arEngine_) arEngine_ = Ref<AREngine>(engine().FindObjectOfType<AREngine>());
+  // Asked every frame until the check is done: the type index answers "none" without a scene walk.
+  if (!arEngine_ && !engine().ComponentsOfType<AREngine>().empty())
+    arEngine_ = Ref<AREngine>(engine().FindObjectOfType<AREngine>());
   return arEngine_.Get();
 }
 

@@ -1,5 +1,6 @@
 #include "navigation/ARNaviInterfaceController.h"
 
+#include "navigation/LabelWidgets.h"
 #include "navigation/WorldManager.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Image.h"
@@ -77,7 +78,7 @@ void ARNaviInterfaceController::OnDisable() { SetNaviText(0); }
 
 std::vector<PanelLine> ARNaviInterfaceController::PanelContents() const {
   auto line = [](const char* name, const Ref<Text>& t) {
-    return PanelLine{name, t && t->gameObject().activeInHierarchy(), t ? t->text() : std::string()};
+    return PanelLine{name, t && t->gameObject().activeInHierarchy(), LabelText(t)};
   };
   SceneObject* popUp = naviPanel.Get();
   return {{"mNaviType", true, std::to_string(mNaviType)}, line("naviText1", naviText1), line("naviText2", naviText2),

@@ -3,6 +3,7 @@
 #include "ar/ARCameraDriver.h"
 #include "ar/GyroHeadingCamera.h"
 #include "navigation/GPSManager.h"
+#include "navigation/LabelWidgets.h"
 #include "navigation/NavigationGuide.h"
 #include "navigation/NavigationSettings.h"
 #include "navigation/PathCalculator.h"
@@ -13,14 +14,6 @@
 #include "platform/ui/Text.h"
 
 namespace lotus {
-
-namespace {
-
-void Label(const Ref<Text>& text, const char* value) {
-  if (Text* t = text.Get()) t->SetText(value);
-}
-
-}  // namespace
 
 DebugPanel* DebugPanel::mSingleton() { return Engine::Current().Service<Statics>().singleton.Get(); }
 
@@ -89,11 +82,11 @@ void DebugPanel::GoToLumora() {
   }
   if (isFake) {
     gps->StopFakeGPS();
-    Label(button1Text, "Go To Lumora");
+    SetLabelText(button1Text, "Go To Lumora");
   } else {
     NavigationSettings& settings = NavigationSettings::Current();
     gps->FakeGPS(settings.testLat(), settings.testLon());
-    Label(button1Text, "Back");
+    SetLabelText(button1Text, "Back");
   }
   gps->Update();
   if (WorldManager* world = WorldManager::Find()) world->ReloadWorld();
@@ -103,7 +96,7 @@ void DebugPanel::GoToLumora() {
 void DebugPanel::BlockFarPOI() {
   WorldManager* world = WorldManager::Find();
   if (world != nullptr) world->debug_hideFarPOI = !isDisableBlockLongD;
-  Label(button2Text, isDisableBlockLongD ? "Disable Block Far POI" : "Block Far POI");
+  SetLabelText(button2Text, isDisableBlockLongD ? "Disable Block Far POI" : "Block Far POI");
   isDisableBlockLongD = !isDisableBlockLongD;
 }
 
@@ -117,7 +110,7 @@ void DebugPanel::UseAppHeading() {
     gyro->SetUseAppHeading(!gyro->useAppHeading());
     nowOn = gyro->useAppHeading();
   }
-  if (nowOn) Label(button3Text, *nowOn ? "Use Device Compass" : "Use App Heading");
+  if (nowOn) SetLabelText(button3Text, *nowOn ? "Use Device Compass" : "Use App Heading");
 }
 
 void DebugPanel::ToggleLine() {

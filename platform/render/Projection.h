@@ -40,6 +40,14 @@ struct Projection {
     return {x, y, farPlane / (farPlane - nearPlane) * (v.z - nearPlane), v.z};
   }
   Vector4 ToClip(const Vector3& world) const { return ViewToClip(ToView(world)); }
+  // Where a world point lands on the target, in pixels from its lower left corner; nullopt for a point
+  // at or behind the eye.
+  std::optional<Vector2> ToPixels(const Vector3& world) const {
+    const Vector4 c = ToClip(world);
+    if (!(c.w > 0)) return std::nullopt;
+    return Vector2{(c.x / c.w * 0.5f + 0.5f) * static_cast<float>(width),
+                   (c.y / c.w * 0.5f + 0.5f) * static_cast<float>(height)};
+  }
 };
 
 }  // namespace lotus

@@ -114,12 +114,9 @@ class CanvasDraw {
       out = {world.x, world.y};
       return true;
     }
-    if (!projection_) return false;
-    const Vector4 c = projection_->ToClip(world);
-    if (!(c.w > 0)) return false;
-    out = {(c.x / c.w * 0.5f + 0.5f) * static_cast<float>(target_.width()),
-           (c.y / c.w * 0.5f + 0.5f) * static_cast<float>(target_.height())};
-    return true;
+    const std::optional<Vector2> p = projection_ ? projection_->ToPixels(world) : std::nullopt;
+    if (p) out = *p;
+    return p.has_value();
   }
 
   const Camera& camera_;

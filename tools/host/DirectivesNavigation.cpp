@@ -112,13 +112,17 @@ Directive TapObjectDirective() {
           }};
 }
 
+std::string Position(const Vector3& p) {
+  return FormatFixed(p.x, 2) + "\t" + FormatFixed(p.y, 2) + "\t" + FormatFixed(p.z, 2);
+}
+
 std::string LabelLine(const ARBrowserController& label) {
   const Vector3 p = label.transform().position();
   const bool counted = label.isCategory || label.isCondensed;
   std::ostringstream line;
   line << KindOf(label) << '\t' << label.titleText() << '\t' << label.distanceText() << '\t'
        << (counted ? label.countText() : std::string()) << '\t' << label.level() << '\t' << FormatFixed(label.alpha(), 3)
-       << '\t' << FormatFixed(p.x, 2) << '\t' << FormatFixed(p.y, 2) << '\t' << FormatFixed(p.z, 2);
+       << '\t' << Position(p);
   return line.str();
 }
 
@@ -137,10 +141,6 @@ Directive DumpLabelsDirective() {
             for (const std::string& l : lines) s.Print(l);
             return StepResult::Ok();
           }};
-}
-
-std::string Position(const Vector3& p) {
-  return FormatFixed(p.x, 2) + "\t" + FormatFixed(p.y, 2) + "\t" + FormatFixed(p.z, 2);
 }
 
 Directive DumpPathDirective() {
