@@ -60,21 +60,15 @@ std::uint64_t ValueEnds(const char* p) {
   return {out[0], out[1]};
 }
 
-// Appends the points of the block; `read` is left at the characters they took and the sums after
-// them. False where a value is too long.
-[[gnu::target("bmi,bmi2,fma")]] bool ReadBlock(const char* block, unsigned& read, Progress& sums,
-                                              std::vector<Location>& out) {
+// Appends the points of the block at `at` and moves `at` past them. False where the block holds no
+// whole point or a value is too long: the lazy decoder goes on from there.
+[[gnu::target("bmi,bmi2,fma")]] bool ReadBlock(const char* text, Progress& at, std::vector<Location>& out) {
+  const char* const block = text + at.offset;
   // Local, so that they stay in registers through the loop.
-  std::uint64_t lat = sums.lat, lng = sums.lng;
+  std::uint64_t lat = at.lat, lng = at.lng;
   unsigned start = 0;
-  const auto leave = [&](bool clean) {
-    sums.lat = lat;
-    sums.lng = lng;
-    read = start;
-    return clean;
-  };
-  std::uint64_t ends = ValueEnds(block);
-  while (ends & (ends - 1)) {
+  bool clean = true;
+  for (std::uint64_t ends = ValueEnds(block); ends & (ends - 1);) {
     const unsigned latEnd = static_cast<unsigned>(std::countr_zero(ends));
     ends &= ends - 1;
     const unsigned lngEnd = static_cast<unsigned>(std::countr_zero(ends));
@@ -88,8 +82,10 @@ std::uint64_t ValueEnds(const char* p) {
     } else {
       const unsigned lngChars = chars - latChars;
       if (latChars > GoogleMapPolylineConverter::kLongestValue ||
-          lngChars > GoogleMapPolylineConverter::kLongestValue)
-        return leave(false);
+          lngChars > GoogleMapPolylineConverter::kLongestValue) {
+        clean = false;
+        break;
+      }
       latBits = Bits(block + start, latChars);
       lngBits = Bits(block + latEnd + 1, lngChars);
     }
@@ -98,7 +94,8 @@ std::uint64_t ValueEnds(const char* p) {
     out.push_back(Degrees(lat, lng));
     start = lngEnd + 1;
   }
-  return leave(true);
+  at = {at.offset + start, lat, lng};
+  return clean && start != 0;
 }
 
 }  // namespace
@@ -118,11 +115,7 @@ bool PolylineBlockReader::Usable() {
 
 GoogleMapPolylineConverter::Progress PolylineBlockReader::Read(std::string_view text, std::vector<Location>& out) {
   Progress at;
-  while (text.size() - at.offset >= kReadAhead) {
-    unsigned read = 0;
-    const bool clean = ReadBlock(text.data() + at.offset, read, at, out);
-    at.offset += read;
-    if (!clean || read == 0) break;
+  while (text.size() - at.offset >= kReadAhead && ReadBlock(text.data(), at, out)) {
   }
   return at;
 }
