@@ -33,8 +33,10 @@ struct Loaded {
   std::unique_ptr<GlyphCache> cache;
 };
 
+// One per thread: each module renders on its own thread, and a glyph found by one must not be
+// trimmed away by another.
 std::optional<Loaded>& State() {
-  static std::optional<Loaded> state;
+  static thread_local std::optional<Loaded> state;
   return state;
 }
 
