@@ -27,6 +27,12 @@ struct ARRig {
 inline constexpr float kARFarClipPlane = 1000;
 inline constexpr float kWebcamPlaneDistance = 990;
 
+// The games and the tour place things in the world around the visitor, not by compass bearing.
+inline constexpr ARRigSettings kWorldTracking{.isSlam = true, .isUseCompass = false, .isUseImageTracker = false};
+// The scenes whose photo the host asks for with "RequestScreenshot", or that take their own.
+inline constexpr ARRigSettings kWorldTrackingWithPhotos{
+    .isSlam = true, .isUseCompass = false, .isUseImageTracker = false, .takesPhotos = true};
+
 ARRig BuildARRig(Engine& e, const ARRigSettings& settings);
 
 }  // namespace lotus::scene

@@ -13,6 +13,7 @@ void RegisterScenes(Engine& engine) {
       {"MainScene", BuildMainScene},
       {"PhotoScene", BuildPhotoScene},
       {"ARTourScene", BuildARTourScene},
+      {"Q&AScene", BuildQnAScene},
       {"CatchScene", BuildCatchScene},
       {"BalloonScene", BuildBalloonScene},
       {"RunnerScene", BuildRunnerScene},

@@ -12,6 +12,7 @@ void BuildARNaviScene(Engine& engine);
 void BuildMainScene(Engine& engine);
 void BuildPhotoScene(Engine& engine);
 void BuildARTourScene(Engine& engine);
+void BuildQnAScene(Engine& engine);
 void BuildCatchScene(Engine& engine);
 void BuildBalloonScene(Engine& engine);
 void BuildRunnerScene(Engine& engine);

@@ -1,0 +1,9 @@
+// Still the bare camera rig: the scene's own content is added on top of it.
+#include "scenes/ARRig.h"
+#include "scenes/SceneCatalogue.h"
+
+namespace lotus {
+
+void BuildPourWaterScene(Engine& e) { scene::BuildARRig(e, scene::kWorldTrackingWithPhotos); }
+
+}  // namespace lotus
