@@ -62,8 +62,7 @@ void ARBrowserController::Init_Category(int catID, const std::string& title, dou
   TakeCameraAndSpeed();
   if (WorldManager* world = WorldManager::Find()) {
     mRealPos = world->CalculatePosition(lat, lon);
-    if (catID >= 0 && catID < static_cast<int>(world->categories.size()))
-      SetImageTexture(bgImage, world->CategoryIcon(catID));
+    ShowImageTexture(bgImage, world->CategoryIcon(catID));
   }
   isCategory = true;
   if (SceneObject* node = gameObject().FindChild("ARBrowserCanvas/LineNode")) mLine = Ref<LineRenderer>(node->GetComponent<LineRenderer>());
@@ -78,9 +77,7 @@ void ARBrowserController::Init_Category(int catID, const std::string& title, dou
 ARBrowserController* ARBrowserController::Init_Condensed(int catID) {
   TakeCameraAndSpeed();
   isCondensed = true;
-  if (WorldManager* world = WorldManager::Find())
-    if (catID >= 0 && catID < static_cast<int>(world->categories.size()))
-      SetImageTexture(bgImage, world->CategoryIcon(catID));
+  if (WorldManager* world = WorldManager::Find()) ShowImageTexture(bgImage, world->CategoryIcon(catID));
   return this;
 }
 
@@ -93,6 +90,11 @@ void ARBrowserController::Init_Target(ARBrowserController& target) {
   m3dDistance = 7.5f;
   mRealPos = target.transform().localPosition();
   isTarget = true;
+  // The POI's own icon, as its label shows it (composed once its picture has arrived).
+  if (std::shared_ptr<Picture> icon = ImageTexture(target.image_icon); icon && HasImage(image_icon)) {
+    SetImageTexture(image_icon, std::move(icon));
+    mIconLoaded = target.mIconLoaded;
+  }
 }
 
 void ARBrowserController::OnLoadIcon(Picture texture) {
@@ -139,7 +141,23 @@ bool ARBrowserController::Measure(const Vector3& c, const Vector3& reference, fl
   mAngle = a;
   if (isCategory || isTarget) mSize = m3dDistance * 0.0004f;
   else mSize = d > 7.5f ? d * 0.0004f : 0.003f;
+  SettleIfNew();
   return true;
+}
+
+Vector3 ARBrowserController::GoalScale() const {
+  const float rowScale = (isCategory || isTarget) ? 1.0f : 1.0f - 0.5f * static_cast<float>(mLevel) / maxLevel;
+  return Vector3::One() * (mSize * rowScale);
+}
+
+Quaternion ARBrowserController::FacingRotation() const {
+  return Quaternion::Euler(0, YawOf(transform().position() - CameraPosition()), 0);
+}
+
+void ARBrowserController::SettleIfNew() {
+  if (mSettled) return;
+  transform().SetLocalScale(GoalScale());
+  transform().SetLocalRotation(FacingRotation());
 }
 
 // The text is DistanceText's, whose "F0" rounds halves away from zero on the exact value, as std::round
@@ -198,6 +216,7 @@ void ARBrowserController::UpdateInfo_Target(float down) {
   Vector3 p = HangPosition();
   p.y = -1.5f * down * mSize * kRowHeight;
   transform().SetLocalPosition(p);
+  SettleIfNew();
 }
 
 void ARBrowserController::SetLevel(int level, float down) {
@@ -207,6 +226,7 @@ void ARBrowserController::SetLevel(int level, float down) {
   p.y = (static_cast<float>(level) - 1.5f * down) * mSize * kRowHeight;
   transform().SetLocalPosition(p);
   SetAlpha(1.0f - 0.2f * static_cast<float>(level) / maxLevel);
+  SettleIfNew();
 }
 
 void ARBrowserController::SetLevel_Category(int level, float down) {
@@ -214,6 +234,7 @@ void ARBrowserController::SetLevel_Category(int level, float down) {
   Vector3 p = HangPosition();
   p.y = (static_cast<float>(level) - 1.5f * down) * mSize * kRowHeight;
   transform().SetLocalPosition(p);
+  SettleIfNew();
 }
 
 void ARBrowserController::SetDisapear(bool disapear) {
@@ -229,17 +250,14 @@ void ARBrowserController::Update() {
       if (Animator* a = gameObject().GetComponentInChildren<Animator>()) a->SetBool("start", true);
     }
   if (!mIsUpdate) return;
-  const Vector3 toLabel = transform().position() - CameraPosition();
-  const float yaw = YawOf(toLabel);
-  transform().SetLocalRotation(Lerp(transform().localRotation(), Quaternion::Euler(0, yaw, 0), 0.1f));
+  mSettled = true;
+  transform().SetLocalRotation(Lerp(transform().localRotation(), FacingRotation(), 0.1f));
   if (isCategory)
     if (LineRenderer* line = mLine.Get()) {
       line->SetPositions({{0, -300, 0}, {0, -300.0f * static_cast<float>(mLevel + 2), 0}});
       line->startWidth = line->endWidth = mSize * 9;
     }
-  const float rowScale = (isCategory || isTarget) ? 1.0f : 1.0f - 0.5f * static_cast<float>(mLevel) / maxLevel;
-  const Vector3 goal = Vector3::One() * (mSize * rowScale);
-  transform().SetLocalScale(LerpUnclamped(transform().localScale(), goal, 0.1f));
+  transform().SetLocalScale(LerpUnclamped(transform().localScale(), GoalScale(), 0.1f));
   mTimer += Time::deltaTime();
   if (mTimer > 20) {
     mTimer = 0;

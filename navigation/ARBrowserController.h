@@ -125,8 +125,15 @@ class ARBrowserController : public Behaviour<ARBrowserController> {
   void WriteDistance(char prefix);
   void SetAlpha(float alpha);
   Vector3 HangPosition() const;  // m3dDistance from the camera towards mRealPos, on the ground plane
+  // The scale the per-frame step moves towards, and the yaw that faces the camera.
+  Vector3 GoalScale() const;
+  Quaternion FacingRotation() const;
+  // Until the per-frame step has run once, a placed label takes its size and facing at once: the
+  // template is a full-size canvas, and easing from it would fill the view for seconds.
+  void SettleIfNew();
 
   Shown mShown;
+  bool mSettled = false;
 };
 
 // Distance text: kilometres ("千米") above 1000 m, else metres ("米"), without decimals.

@@ -41,9 +41,15 @@ void DebugPanel::SetToggleVisible(std::optional<bool> visible) {
 
 void DebugPanel::TogglePanel(bool on) {
   if (SceneObject* p = panel.Get()) p->SetActive(on);
+  if (on) ShowHeadingLabel();
+}
+
+const char* HeadingButtonLabel(bool appHeadingInUse) {
+  return appHeadingInUse ? "Use Device Compass" : "Use App Heading";
 }
 
 void DebugPanel::Update() {
+  if (SceneObject* p = panel.Get(); p != nullptr && p->activeInHierarchy()) ShowHeadingLabel();
   const Keyboard& keys = Keyboard::Current();
   if (keys.GetKeyDown("R")) GoToLumora();
   TurnByKeys();
@@ -100,17 +106,22 @@ void DebugPanel::BlockFarPOI() {
   isDisableBlockLongD = !isDisableBlockLongD;
 }
 
+// Without the AR session the gyroscope camera turns the view (the session's driver stays disabled
+// beside it), so it is the one that counts when both are there.
+std::optional<bool> DebugPanel::AppHeadingInUse() {
+  if (auto* gyro = engine().FindObjectOfType<GyroHeadingCamera>()) return gyro->useAppHeading();
+  if (auto* driver = engine().FindObjectOfType<ARCameraDriver>()) return driver->useAppHeading;
+  return std::nullopt;
+}
+
+void DebugPanel::ShowHeadingLabel() {
+  if (std::optional<bool> inUse = AppHeadingInUse()) SetLabelText(button3Text, HeadingButtonLabel(*inUse));
+}
+
 void DebugPanel::UseAppHeading() {
-  std::optional<bool> nowOn;
-  if (auto* driver = engine().FindObjectOfType<ARCameraDriver>()) {
-    driver->useAppHeading = !driver->useAppHeading;
-    nowOn = driver->useAppHeading;
-  }
-  if (auto* gyro = engine().FindObjectOfType<GyroHeadingCamera>()) {
-    gyro->SetUseAppHeading(!gyro->useAppHeading());
-    nowOn = gyro->useAppHeading();
-  }
-  if (nowOn) SetLabelText(button3Text, *nowOn ? "Use Device Compass" : "Use App Heading");
+  if (auto* driver = engine().FindObjectOfType<ARCameraDriver>()) driver->useAppHeading = !driver->useAppHeading;
+  if (auto* gyro = engine().FindObjectOfType<GyroHeadingCamera>()) gyro->SetUseAppHeading(!gyro->useAppHeading());
+  ShowHeadingLabel();
 }
 
 void DebugPanel::ToggleLine() {

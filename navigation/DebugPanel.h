@@ -47,6 +47,13 @@ class DebugPanel : public Behaviour<DebugPanel>, public NaviDebugTarget {
   };
   void MoveByKeys();
   void TurnByKeys();
+  // The heading button names the source its next press switches to. Which camera driver turns the
+  // view is known only once the AR check has run, so the label follows it while the panel is open.
+  std::optional<bool> AppHeadingInUse();
+  void ShowHeadingLabel();
 };
+
+// The heading button's label for the source now in use.
+const char* HeadingButtonLabel(bool appHeadingInUse);
 
 }  // namespace lotus

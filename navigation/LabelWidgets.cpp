@@ -35,4 +35,11 @@ void SetImageTexture(const Ref<RawImage>& image, std::shared_ptr<Picture> textur
   if (RawImage* r = image.Get()) r->texture = std::move(texture);
 }
 
+void ShowImageTexture(const Ref<RawImage>& image, std::shared_ptr<Picture> texture) {
+  RawImage* r = image.Get();
+  if (r == nullptr) return;
+  r->SetEnabled(texture && !texture->empty());
+  r->texture = std::move(texture);
+}
+
 }  // namespace lotus

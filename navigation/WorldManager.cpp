@@ -191,6 +191,12 @@ void WorldManager::LayOutFarFromSite() {
     if (whole != nullptr) whole->gameObject().SetActive(true);
     for (const auto& label : mARBrowsers)
       if (label) label->gameObject().SetActive(false);
+    // Far away only the whole site is shown: the areas' and groups' distances would go stale. Coming
+    // back into an area shows them again (EnterArea and the condensed pass).
+    for (const auto& area : mARBrowsers_category)
+      if (area && area->index() != 0) area->gameObject().SetActive(false);
+    for (const auto& condensed : mARBrowsers_condensed)
+      if (condensed) condensed->gameObject().SetActive(false);
   }
   if (whole == nullptr) return;
   whole->UpdateInfo_Category(mARBrowsers);
@@ -438,6 +444,8 @@ void WorldManager::StartNavi() {
   mNaviTarget = mTarget;
   if (ARBrowserController* label = Instantiate(arBrowserPrefab_target, "ARBroswer_Target")) {
     label->Init_Target(*target);
+    // Placed at once, not at the next layout pass: until then it would hang where its template stands.
+    label->UpdateInfo_Target(mDown);
     mARBrowser_target = Ref<ARBrowserController>(label);
   }
   target->SetDisapear(true);

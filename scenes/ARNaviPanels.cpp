@@ -217,7 +217,7 @@ void BuildDebugPanel(Engine& e, SceneObject* canvas) {
   };
   debug->button1Text = Ref<Text>(button("ButtonGoToLumora", "Go To Lumora", 270, "GoToLumora"));
   debug->button2Text = Ref<Text>(button("ButtonBlockFarPOI", "Block Far POI", 140, "BlockFarPOI"));
-  debug->button3Text = Ref<Text>(button("ButtonUseAppHeading", "Use Device Compass", 10, "UseAppHeading"));
+  debug->button3Text = Ref<Text>(button("ButtonUseAppHeading", HeadingButtonLabel(false), 10, "UseAppHeading"));
   button("ButtonToggleLine", "Show Path", -120, "ToggleLine");
   button("ButtonArrive", "Arrive", -250, "ArriveButton");
   p->SetActive(false);

@@ -72,7 +72,10 @@ SceneObject* LabelTemplate(Engine& e, SceneObject* parent, const std::string& na
 
   SceneObject* canvasObject = e.CreateObject("ARBrowserCanvas", root);
   scene::Rect(*canvasObject, kLabelSize);
-  canvasObject->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+  auto* canvas = canvasObject->AddComponent<Canvas>();
+  canvas->renderMode = RenderMode::WorldSpace;
+  // The monk leads the way towards the target: he must not hide the name of the place he leads to.
+  canvas->drawOverScene = kind == LabelKind::Target;
   label->canvasGroup = Ref<CanvasGroup>(canvasObject->AddComponent<CanvasGroup>());
   scene::AddImage(e, canvasObject, "Panel", kLabelSize, {0, 0}, Color{0.18f, 0.12f, 0.08f, 0.72f})->raycastTarget = false;
   const bool grouped = kind == LabelKind::Area || kind == LabelKind::Condensed;
@@ -80,8 +83,12 @@ SceneObject* LabelTemplate(Engine& e, SceneObject* parent, const std::string& na
   // Only area and condensed labels show their category's icon behind the count.
   if (!grouped) background->color = Color{1, 1, 1, 0};
   label->bgImage = Ref<RawImage>(background);
-  label->image_icon = Ref<RawImage>(
-      scene::AddRawImage(e, canvasObject, "Icon", {160, 160}, {-220, 0}, grouped ? nullptr : std::make_shared<Picture>(*mask)));
+  RawImage* icon =
+      scene::AddRawImage(e, canvasObject, "Icon", {160, 160}, {-220, 0}, grouped ? nullptr : std::make_shared<Picture>(*mask));
+  // Area and condensed labels show their category's icon and the count instead: an icon without a
+  // picture would paint a white box over both.
+  if (grouped) icon->SetEnabled(false);
+  label->image_icon = Ref<RawImage>(icon);
   label->title_text = Ref<Text>(scene::AddText(e, canvasObject, "Title", "", 56, {420, 90}, {90, 40}));
   label->distance_text = Ref<Text>(
       scene::AddText(e, canvasObject, "Distance", "", 40, {420, 70}, {90, -50}, Color{0.95f, 0.85f, 0.6f, 1}));
@@ -116,7 +123,7 @@ void BuildLabelTemplates(Engine& e, WorldManager& world) {
       Ref<SceneObject>(LabelTemplate(e, templates, "ARBrowserTarget", LabelKind::Target, animation, mask));
 }
 
-void BuildInterface(Engine& e, WorldManager& world) {
+SceneObject* BuildInterface(Engine& e, WorldManager& world) {
   SceneObject* canvas = scene::OverlayCanvas(e, "Canvas", {1080, 1920});
   // Taps anywhere on the view reach the POI world, which casts its own ray into the scene.
   SceneObject* touch = e.CreateObject("TouchLayer", canvas);
@@ -135,6 +142,9 @@ void BuildInterface(Engine& e, WorldManager& world) {
   scene::BuildNaviPanel(e, canvas, world);
   scene::BuildDetailPanel(e, canvas, world);
   scene::BuildDebugPanel(e, canvas);
+  // The guide's button goes here once the guide exists: above the panels, under the no-permission cover.
+  SceneObject* guideLayer = e.CreateObject("GuideLayer", canvas);
+  scene::Stretch(*guideLayer);
 
   SceneObject* panel = e.CreateObject("NoPermissionPanel", canvas);
   scene::Stretch(*panel);
@@ -143,6 +153,7 @@ void BuildInterface(Engine& e, WorldManager& world) {
   scene::AddText(e, panel, "Hint", "正在取得您的位置…", 40, {900, 120}, {0, -80}, Color{0.9f, 0.8f, 0.55f, 1});
   panel->SetActive(false);
   world.noPermissionPanel = Ref<SceneObject>(panel);
+  return guideLayer;
 }
 
 // The route's lines: drawn in the POI world's space, under the visitor's eye.
@@ -181,8 +192,9 @@ void BuildARNaviScene(Engine& e) {
   world->googleMapApiKey = settings.directionsKey();
   BuildLabelTemplates(e, *world);
   BuildPathFollower(e, worldObject, *world);
-  BuildInterface(e, *world);
-  scene::BuildGuideCharacter(e, rig, cameraObject, world->arNaviInterfaceController.Get());
+  SceneObject* guideLayer = BuildInterface(e, *world);
+  ARCharacterController* guide = scene::BuildGuideCharacter(e, rig, cameraObject, world->arNaviInterfaceController.Get());
+  scene::BuildGuideToggle(e, guideLayer, *guide);
 }
 
 }  // namespace lotus

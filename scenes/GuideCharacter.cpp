@@ -14,7 +14,11 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "scenes/NaviIcons.h"
+#include "scenes/SceneParts.h"
 
 namespace lotus::scene {
 
@@ -132,6 +136,13 @@ ARCharacterController* BuildGuideCharacter(Engine& e, SceneObject* arNode, Scene
   auto* follower = shadow->AddComponent<ShadowFollower>();
   follower->followNode = Ref<SceneObject>(object);
   return character;
+}
+
+void BuildGuideToggle(Engine& e, SceneObject* canvas, ARCharacterController& character) {
+  Button* button = AddButton(e, canvas, "ButtonToggleGuide", "", {150, 150}, {430, -800},
+                             Color{0.75f, 0.6f, 0.4f, 0.95f}, &character, "ToggleOnScreen");
+  button->gameObject().GetComponent<Image>()->sprite = RoundMask(150);
+  AddRawImage(e, &button->gameObject(), "Icon", {110, 110}, {0, 0}, GuideIcon(110))->raycastTarget = false;
 }
 
 }  // namespace lotus::scene

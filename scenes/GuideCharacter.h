@@ -12,6 +12,9 @@ namespace scene {
 
 ARCharacterController* BuildGuideCharacter(Engine& e, SceneObject* arNode, SceneObject* camera,
                                            ARNaviInterfaceController* panel);
+// The round button in the screen's corner that takes the monk from the world to the screen and back
+// (after an arrival it is the only way back).
+void BuildGuideToggle(Engine& e, SceneObject* canvas, ARCharacterController& character);
 
 }  // namespace scene
 }  // namespace lotus

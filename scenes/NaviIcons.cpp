@@ -42,4 +42,12 @@ std::array<std::shared_ptr<Picture>, 6> NaviIcons(int size) {
   return icons;
 }
 
+std::shared_ptr<Picture> GuideIcon(int size) {
+  return Draw(size, [](float u, float v) {
+    const bool head = std::hypot(u, v - 0.38f) < 0.3f;
+    const bool robe = v > -0.85f && v < 0.0f && std::fabs(u) < 0.3f + (0.0f - v) * 0.45f;
+    return head || robe;
+  });
+}
+
 }  // namespace lotus::scene

@@ -10,5 +10,7 @@ namespace lotus::scene {
 
 // Entry 0 (no instruction) is empty on purpose.
 std::array<std::shared_ptr<Picture>, 6> NaviIcons(int size);
+// The guide button's icon: the monk's round head over his robe, white on transparent.
+std::shared_ptr<Picture> GuideIcon(int size);
 
 }  // namespace lotus::scene

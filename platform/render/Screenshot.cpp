@@ -9,10 +9,10 @@
 
 namespace lotus {
 
-bool SaveScreenshot(Camera& camera, const std::string& pngPath) {
+bool RenderScreen(Camera& camera, RenderTarget& shot) {
   RenderService& service = camera.engine().Service<RenderService>();
   const RenderTarget& screen = service.Screen();  // the device's size, capped as the screen's is
-  RenderTarget shot(screen.width(), screen.height());
+  if (shot.width() != screen.width() || shot.height() != screen.height()) shot.Resize(screen.width(), screen.height());
   std::string problem;
   if (!Projection::Of(camera, shot.width(), shot.height(), &problem)) {
     Log::Error(Cat("screenshot of camera \"", camera.name(), "\" not taken: ", problem));
@@ -20,6 +20,12 @@ bool SaveScreenshot(Camera& camera, const std::string& pngPath) {
   }
   service.RenderCamera(camera, shot);
   service.PaintOverlay(camera, shot);
+  return true;
+}
+
+bool SaveScreenshot(Camera& camera, const std::string& pngPath) {
+  RenderTarget shot;
+  if (!RenderScreen(camera, shot)) return false;
   std::string error;
   if (!WritePngFile(pngPath, shot.color, PngChannels::Rgb, &error)) {
     Log::Error(Cat("screenshot of camera \"", camera.name(), "\" not written to ", pngPath, ": ", error));

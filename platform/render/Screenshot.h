@@ -6,6 +6,12 @@ namespace lotus {
 
 class Camera;
 
+struct RenderTarget;
+
+// What the screen shows through `camera`: the camera's picture at the screen's size with the Overlay
+// painters over it. False, with a log line, when the camera cannot render.
+bool RenderScreen(Camera& camera, RenderTarget& shot);
+
 // Renders `camera` into a picture of the screen's size, paints the Overlay painters over it (as the
 // screen shows them) and writes it as an RGB PNG. False, with a log line, when the camera cannot
 // render or the file cannot be written.

@@ -33,6 +33,9 @@ class Canvas : public Behaviour<Canvas> {
   float planeDistance = 100;
   // Higher draws and hits on top of lower, among canvases of the same kind (overlay or not).
   int sortingOrder = 0;
+  // World-space only: the canvas is drawn over the 3D scene instead of being hidden by what stands
+  // between it and the camera (a label that must stay readable whatever walks in front of it).
+  bool drawOverScene = false;
 
   // The enabled CanvasScaler's factor on this object when there is one (screen-space only), else the
   // canvas's own; a factor that is not positive and finite reads as 1, logged once.

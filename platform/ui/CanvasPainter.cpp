@@ -59,6 +59,7 @@ class CanvasDraw {
   }
 
   void Run(const Canvas& canvas) {
+    depthTest_ = pass_ == PaintPass::AfterTransparent && !canvas.drawOverScene;
     ForEachGraphic(canvas.gameObject(), [this](const Graphic& g, const GroupState& state) {
       if (g.isActiveAndEnabled()) DrawGraphic(g, state.alpha);
     });
@@ -97,7 +98,7 @@ class CanvasDraw {
       return;
     }
     // A camera canvas lies behind the 3D view only because 3D draws after it and this writes no depth.
-    rasterizer_.DrawQuad(camera_, target_, world, q.color, q.texture, q.uv, pass_ == PaintPass::AfterTransparent);
+    rasterizer_.DrawQuad(camera_, target_, world, q.color, q.texture, q.uv, depthTest_);
   }
 
   // Target pixels one unit of the rect's height covers at its centre; 1 where that cannot be told.
@@ -123,6 +124,7 @@ class CanvasDraw {
   std::optional<Projection> projection_;
   RenderTarget& target_;
   PaintPass pass_;
+  bool depthTest_ = false;
   Rasterizer& rasterizer_;
   std::vector<GraphicQuad> quads_;
 };

@@ -2,7 +2,9 @@
 // walks through all of them, leaves the site and comes back, and at every second the complete visible
 // state of every label (active, row, alpha, local position, scale, rotation, texts, group) bit for bit.
 //
-// The digests below were recorded from the layout as first written; any change to the layout or to the
+// The digests below were recorded from the layout as first written, and taken again when labels began
+// to take their size and facing at once when placed and the areas' labels to hide far from the site
+// (rows, groups, positions and texts compared unchanged at every checkpoint); any change to the layout or to the
 // labels' per-frame steps that alters what a visitor sees, even by one bit of a position, fails here. The
 // labels turn towards the camera, so a change of the scene's camera rig changes them too.
 // Set LOTUS_PRINT_LAYOUT_RECORD=1 to print every checkpoint's full state and the digests: compare the
@@ -144,17 +146,39 @@ constexpr double kWalk[][2] = {{0, 0},   {12, 3},   {40, -25}, {90, 60},  {20, 3
                                {-300, 300}, {-590, 10}, {22000, 0}, {3, -2}, {-2, 1}};
 // One line per walk step, one digest per second.
 constexpr std::uint64_t kDigests[] = {
-    0xf8e58bb4337cb63bull, 0x3c62f65fcae9bb8eull, 0x8c6a47f64ce5703eull,
-    0x8ceb09d049a8f066ull, 0x2b6cbd4a89d98571ull, 0x3c90b6a8f9fc13feull,
-    0x4646f3bc815d57f5ull, 0x3c3d43e20b1fde11ull, 0x15e5b9e133954e0eull,
-    0x49b4201ef8d3ce52ull, 0x383f90f70427b76aull, 0xc60baed5d5f718dcull,
-    0xcc8d955febf1788bull, 0x57a73ec1d22b6e0aull, 0xf17caf0ad7bb85eaull,
-    0xfa3873c306f8b9aaull, 0xa2fadba27e7420a2ull, 0x29198f74295a6bd1ull,
-    0xc93bc83d74b66e08ull, 0x44503932615275b2ull, 0xf22c14ee39fed62eull,
-    0x4a3a772c51fbd430ull, 0x49ec8eabcab0f744ull, 0x321f61347c7ec7c6ull,
-    0x19403a9c7634c5b6ull, 0xfdfcea73644ee5b2ull, 0x9d6cb3c2cfd662cfull,
-    0x2e7a164f3de75bdbull, 0x6bb4567b6bd66b96ull, 0x6b5bed6ec5af8b76ull,
-    0x5a0a6c863d663e1bull, 0x80c4e45cb67c0acbull, 0xf3df818cf6a2ef61ull,
+    0x7d4377e63cb8edafull,
+    0x7d4377e63cb8edafull,
+    0x2bbcef43ca38bb9cull,
+    0xb4b37a076dd26681ull,
+    0xafba68d55f669fc2ull,
+    0xb2a318bbe6c34ddull,
+    0xee54c92a5681085cull,
+    0xf4c09038568c87a1ull,
+    0x32c828baa50d3ebull,
+    0x492942cf6cd1f14ull,
+    0x234a1d7d81cf8cd2ull,
+    0x86a4f172e9b238c3ull,
+    0xee01bbb0d8a17bb9ull,
+    0x3b028485d59d700cull,
+    0x74d85984fde85363ull,
+    0xb3774313536b212full,
+    0xd0c7c5189ec732d5ull,
+    0xb9d56493c1cf128aull,
+    0x52a65746160c9a08ull,
+    0xfab93e0e5af1caedull,
+    0x8f8fbb7a7b7590e2ull,
+    0x6f280de31a973674ull,
+    0xc861dd5fad6d9445ull,
+    0x8aa04c6e27f7e14full,
+    0x8b5b20ca417194e6ull,
+    0x8b5b20ca417194e6ull,
+    0x8b5b20ca417194e6ull,
+    0x6360501a00e84d8ull,
+    0x1ff52d44cb37f7b2ull,
+    0xd34eeaeca44151aaull,
+    0x243f9547bd84d06eull,
+    0x7d6ed24833fa012ull,
+    0xf9466146fe3f6e6eull,
 };
 
 TEST_F(LabelLayoutRecordTest, AWalkThroughTheSiteLaysOutEveryLabelAsRecorded) {
