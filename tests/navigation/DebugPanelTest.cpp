@@ -2,13 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
+#include "ar/ARCameraDriver.h"
+#include "ar/GyroHeadingCamera.h"
+
+#include "navigation/ARCharacterController.h"
 #include "navigation/DebugPanel.h"
 #include "navigation/GPSManager.h"
 #include "navigation/SiteSceneFixture.h"
 #include "platform/device/Keyboard.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 
 namespace lotus {
 namespace {
@@ -16,7 +24,7 @@ namespace {
 constexpr double kHomeLat = 22.3, kHomeLon = 114.1;  // far from the demo site
 
 class DebugPanelTest : public test::SiteSceneFixture {
- protected:
+ public:
   void SetUp() override {
     ASSERT_TRUE(OpenScene(test::SourceDir() + "/assets/config/site.json", {}, kHomeLat, kHomeLon));
     ASSERT_TRUE(FramesUntil([&] { return Loaded() > 0; }, 600));
@@ -35,6 +43,36 @@ class DebugPanelTest : public test::SiteSceneFixture {
     Frames(1);
   }
   void Press(const char* key) { Hold({key}, 1); }
+  // A click on the button of that object, then a frame.
+  bool Click(const std::string& objectName) {
+    const bool clicked = Run([&] {
+      SceneObject* o = module_.engine().FindObject(objectName);
+      Button* b = o == nullptr ? nullptr : o->GetComponent<Button>();
+      return b != nullptr && EventSystem::Current().Click(*b);
+    });
+    Frame();
+    return clicked;
+  }
+  std::string Label(const Ref<Text>& text) {
+    return Run([&] { return text ? text->text() : std::string("(no text)"); });
+  }
+  // The host shows the toggle, the developer turns it on.
+  void OpenPanel() {
+    Command("NaviDebug", "true");
+    Run([&] { Panel()->toggle->GetComponent<Toggle>()->SetIsOn(true); });
+    Frame();
+  }
+  ARCharacterController* Guide() { return Run([&] { return module_.engine().FindObjectOfType<ARCharacterController>(); }); }
+};
+
+// A phone without the AR session: the gyroscope camera turns the view from the host's heading.
+class DebugPanelNoARTest : public DebugPanelTest {
+ protected:
+  void SetUp() override {
+    Run([] { VirtualDevice::Current().SetARSupport(ARSupport::Unsupported); });
+    DebugPanelTest::SetUp();
+    Seconds(3);  // past the AR check, which adds the gyroscope camera
+  }
 };
 
 TEST_F(DebugPanelTest, TheHostShowsHidesAndFlipsTheToggle) {
@@ -110,6 +148,81 @@ TEST_F(DebugPanelTest, QAndETurnTheViewAndTogetherCancel) {
   float turned = yaw() - before;
   if (turned < 0) turned += 360;
   EXPECT_NEAR(turned, 90, 7);
+}
+
+TEST_F(DebugPanelTest, TheFarPOIButtonFlipsTheWorldsFlagAndSaysWhatItDid) {
+  OpenPanel();
+  EXPECT_FALSE(World()->debug_hideFarPOI);
+  for (const auto& [flag, label] : {std::pair{true, "Block Far POI"}, std::pair{false, "Disable Block Far POI"},
+                                    std::pair{true, "Block Far POI"}}) {
+    ASSERT_TRUE(Click("ButtonBlockFarPOI"));
+    EXPECT_EQ(World()->debug_hideFarPOI, flag);
+    EXPECT_EQ(Label(Panel()->button2Text), label);
+  }
+}
+
+// Each press switches the source and the button then offers the other one, from the first look on.
+void ExpectHeadingButtonOffersTheOtherSource(DebugPanelTest& t, DebugPanel* panel, const std::function<bool()>& appHeading,
+                                             const std::function<bool(const std::string&)>& click,
+                                             const std::function<std::string()>& label) {
+  t.OpenPanel();
+  for (int press = 0; press < 3; ++press) {
+    EXPECT_EQ(label(), appHeading() ? "Use Device Compass" : "Use App Heading") << "before press " << press;
+    const bool before = appHeading();
+    ASSERT_TRUE(click("ButtonUseAppHeading"));
+    EXPECT_NE(appHeading(), before) << "press " << press;
+  }
+}
+
+TEST_F(DebugPanelTest, WithTheARSessionTheHeadingButtonOffersTheOtherSource) {
+  Seconds(3);
+  ARCameraDriver* driver = Run([&] { return module_.engine().FindObjectOfType<ARCameraDriver>(); });
+  ASSERT_NE(driver, nullptr);
+  EXPECT_FALSE(driver->useAppHeading) << "the session starts on the phone's compass";
+  ExpectHeadingButtonOffersTheOtherSource(
+      *this, Panel(), [&] { return driver->useAppHeading; }, [&](const std::string& o) { return Click(o); },
+      [&] { return Label(Panel()->button3Text); });
+}
+
+TEST_F(DebugPanelNoARTest, WithoutTheSessionTheHeadingButtonFollowsTheGyroscopeCamera) {
+  GyroHeadingCamera* gyro = Run([&] { return module_.engine().FindObjectOfType<GyroHeadingCamera>(); });
+  ASSERT_NE(gyro, nullptr);
+  EXPECT_TRUE(gyro->useAppHeading()) << "without the session the host's heading turns the view";
+  ExpectHeadingButtonOffersTheOtherSource(
+      *this, Panel(), [&] { return gyro->useAppHeading(); }, [&](const std::string& o) { return Click(o); },
+      [&] { return Label(Panel()->button3Text); });
+}
+
+TEST_F(DebugPanelTest, TheGuideButtonTakesTheMonkToTheScreenAndBackEvenAfterAnArrival) {
+  Seconds(3);
+  ARCharacterController* guide = Guide();
+  ASSERT_NE(guide, nullptr);
+  EXPECT_FALSE(guide->mOnScreen);
+  ASSERT_TRUE(Click("ButtonToggleGuide"));
+  EXPECT_TRUE(guide->mOnScreen);
+  ASSERT_TRUE(Click("ButtonToggleGuide"));
+  EXPECT_FALSE(guide->mOnScreen);
+  // An arrival carries him to the screen; the button is then the only way back into the world.
+  Run([&] {
+    SceneObject* waypoint = module_.engine().CreateObject("Waypoint");
+    waypoint->transform().SetPosition({0, 0, 20});
+    guide->SetTarget(Ref<SceneObject>(waypoint));
+  });
+  OpenPanel();
+  ASSERT_TRUE(Click("ButtonArrive"));
+  Seconds(2);
+  ASSERT_TRUE(guide->mOnScreen) << "the celebration ends on the screen";
+  // Stopping the navigation ends the celebration, as the stop button does; he stays on the screen.
+  Run([&] {
+    guide->SetNaviTarget(nullptr);
+    guide->StopWin();
+  });
+  Seconds(1);
+  ASSERT_TRUE(guide->mOnScreen);
+  ASSERT_TRUE(Click("ButtonToggleGuide"));
+  EXPECT_FALSE(guide->mOnScreen);
+  Seconds(2);
+  EXPECT_FALSE(guide->mOnScreen) << "and he stays in the world";
 }
 
 }  // namespace
