@@ -114,7 +114,13 @@ site::Faults Status(int s) { site::Faults f; f.status = s; return f; }
 site::Faults Truncated() { site::Faults f; f.truncate = true; return f; }
 site::Faults Malformed() { site::Faults f; f.malformed = true; return f; }
 INSTANTIATE_TEST_SUITE_P(Faults, WorldManagerFaultTest,
-                         ::testing::Values(Status(404), Status(500), Status(200), Truncated(), Malformed()));
+                         ::testing::Values(Status(404), Status(500), Status(200), Truncated(), Malformed()),
+                         [](const ::testing::TestParamInfo<site::Faults>& info) {
+                           const site::Faults& f = info.param;
+                           return f.truncate ? std::string("Truncated")
+                                  : f.malformed ? std::string("Malformed")
+                                                : "Status" + std::to_string(f.status);
+                         });
 
 }  // namespace
 }  // namespace lotus

@@ -224,7 +224,8 @@ TEST_P(GestureScreenTest, DefaultXPositionsFollowTheCanvasWidthOnLongScreens) {
 INSTANTIATE_TEST_SUITE_P(Screens, GestureScreenTest,
                          ::testing::Values(ScreenCase{1080, 2160, 1, true, 400 * 0.8875f},
                                            ScreenCase{1080, 1920, 1, false, 400},
-                                           ScreenCase{1080, 2160, 0.5f, false, 400}));
+                                           ScreenCase{1080, 2160, 0.5f, false, 400}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace lotus
