@@ -154,10 +154,18 @@ Quaternion ARBrowserController::FacingRotation() const {
   return Quaternion::Euler(0, YawOf(transform().position() - CameraPosition()), 0);
 }
 
-void ARBrowserController::SettleIfNew() {
-  if (mSettled) return;
+void ARBrowserController::Settle() {
   transform().SetLocalScale(GoalScale());
   transform().SetLocalRotation(FacingRotation());
+}
+
+void ARBrowserController::SettleIfNew() {
+  if (mAppearFrame == Time::frameCount()) Settle();
+}
+
+void ARBrowserController::OnEnable() {
+  mAppearFrame = Time::frameCount();
+  Settle();
 }
 
 // The text is DistanceText's, whose "F0" rounds halves away from zero on the exact value, as std::round
@@ -250,7 +258,6 @@ void ARBrowserController::Update() {
       if (Animator* a = gameObject().GetComponentInChildren<Animator>()) a->SetBool("start", true);
     }
   if (!mIsUpdate) return;
-  mSettled = true;
   transform().SetLocalRotation(Lerp(transform().localRotation(), FacingRotation(), 0.1f));
   if (isCategory)
     if (LineRenderer* line = mLine.Get()) {

@@ -46,6 +46,7 @@ class ARBrowserController : public Behaviour<ARBrowserController> {
   void SetLevel_Category(int level, float down);
   void SetDisapear(bool isDisapear);
 
+  void OnEnable() override;
   void Update() override;
 
   // What the record says (from mPoiData).
@@ -128,12 +129,14 @@ class ARBrowserController : public Behaviour<ARBrowserController> {
   // The scale the per-frame step moves towards, and the yaw that faces the camera.
   Vector3 GoalScale() const;
   Quaternion FacingRotation() const;
-  // Until the per-frame step has run once, a placed label takes its size and facing at once: the
-  // template is a full-size canvas, and easing from it would fill the view for seconds.
+  // In the frame a label appears (is made active), each placement gives it its size and facing at
+  // once: the template is a full-size canvas, and a label kept hidden while the visitor walked has a
+  // stale size; easing from either would fill the view for seconds. Later frames ease as usual.
   void SettleIfNew();
+  void Settle();
 
   Shown mShown;
-  bool mSettled = false;
+  std::uint64_t mAppearFrame = 0;
 };
 
 // Distance text: kilometres ("千米") above 1000 m, else metres ("米"), without decimals.
