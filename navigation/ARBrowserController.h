@@ -3,6 +3,7 @@
 // labels, or the navigation target. It measures its distance and bearing from the camera, keeps a
 // constant apparent size, faces the camera and fades by row; which row it takes is decided by the POI
 // world's layout loop.
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>

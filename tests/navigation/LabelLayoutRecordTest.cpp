@@ -3,7 +3,7 @@
 // state of every label (active, row, alpha, local position, scale, rotation, texts, group) bit for bit.
 //
 // The digests below were recorded from the layout as first written, and taken again when labels began
-// to take their size and facing at once when placed and the areas' labels to hide far from the site
+// to take their size and facing at once in the frame they appear and the areas' labels to hide far from the site
 // (rows, groups, positions and texts compared unchanged at every checkpoint); any change to the layout or to the
 // labels' per-frame steps that alters what a visitor sees, even by one bit of a position, fails here. The
 // labels turn towards the camera, so a change of the scene's camera rig changes them too.
@@ -146,39 +146,39 @@ constexpr double kWalk[][2] = {{0, 0},   {12, 3},   {40, -25}, {90, 60},  {20, 3
                                {-300, 300}, {-590, 10}, {22000, 0}, {3, -2}, {-2, 1}};
 // One line per walk step, one digest per second.
 constexpr std::uint64_t kDigests[] = {
-    0x7d4377e63cb8edafull,
-    0x7d4377e63cb8edafull,
-    0x2bbcef43ca38bb9cull,
-    0xb4b37a076dd26681ull,
-    0xafba68d55f669fc2ull,
-    0xb2a318bbe6c34ddull,
-    0xee54c92a5681085cull,
-    0xf4c09038568c87a1ull,
-    0x32c828baa50d3ebull,
-    0x492942cf6cd1f14ull,
-    0x234a1d7d81cf8cd2ull,
-    0x86a4f172e9b238c3ull,
-    0xee01bbb0d8a17bb9ull,
-    0x3b028485d59d700cull,
-    0x74d85984fde85363ull,
-    0xb3774313536b212full,
-    0xd0c7c5189ec732d5ull,
-    0xb9d56493c1cf128aull,
-    0x52a65746160c9a08ull,
-    0xfab93e0e5af1caedull,
-    0x8f8fbb7a7b7590e2ull,
-    0x6f280de31a973674ull,
-    0xc861dd5fad6d9445ull,
-    0x8aa04c6e27f7e14full,
-    0x8b5b20ca417194e6ull,
-    0x8b5b20ca417194e6ull,
-    0x8b5b20ca417194e6ull,
-    0x6360501a00e84d8ull,
-    0x1ff52d44cb37f7b2ull,
-    0xd34eeaeca44151aaull,
-    0x243f9547bd84d06eull,
-    0x7d6ed24833fa012ull,
-    0xf9466146fe3f6e6eull,
+    0x179c5d75c512adf5ull,
+    0x179c5d75c512adf5ull,
+    0x4f8d8018a56878f2ull,
+    0x310ceddd8826c2e7ull,
+    0xd7c6cf2eaaad1eacull,
+    0xb3f52cd772593457ull,
+    0x61c898e5d1f53073ull,
+    0x43744734ebd10045ull,
+    0xe82d62de3c1d76f0ull,
+    0x934711df49699002ull,
+    0x5a5a65e3b4e8c9fbull,
+    0xd5d9d9b1fae20b6cull,
+    0x8a981fd8317ecc94ull,
+    0x464e06bb67ce7636ull,
+    0xff23347572c971b5ull,
+    0x457a5cd09fe668e7ull,
+    0x41046e6476c88e11ull,
+    0xc276b665d40669c0ull,
+    0x29353452f40e4c56ull,
+    0x53f5f7a955439980ull,
+    0xf9a9a33aa01fef40ull,
+    0xe91101567cff6246ull,
+    0xcdc666d51e8f4985ull,
+    0x5c435f4c4c1e4b60ull,
+    0x59eb3bba4c11a41eull,
+    0x59eb3bba4c11a41eull,
+    0x59eb3bba4c11a41eull,
+    0x5ee5edf9b6d824b6ull,
+    0x6952c1ea9f90a8c0ull,
+    0xaf4cfa272634ab74ull,
+    0xc5843eb45f944358ull,
+    0x9ad171d7a2b4cd05ull,
+    0x6d2b80373dd24e7aull,
 };
 
 TEST_F(LabelLayoutRecordTest, AWalkThroughTheSiteLaysOutEveryLabelAsRecorded) {
