@@ -156,7 +156,10 @@ Quaternion ARBrowserController::FacingRotation() const {
 
 void ARBrowserController::Settle() {
   transform().SetLocalScale(GoalScale());
-  transform().SetLocalRotation(FacingRotation());
+  // The template faces one way; a label shown again has turned towards the camera before and eases
+  // the rest, which spares the layout a facing per label it reveals.
+  if (mSize > 0 && mFirstPlacedFrame == kNotPlaced) mFirstPlacedFrame = Time::frameCount();
+  if (mFirstPlacedFrame == Time::frameCount()) transform().SetLocalRotation(FacingRotation());
 }
 
 void ARBrowserController::SettleIfNew() {

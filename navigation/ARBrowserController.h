@@ -137,7 +137,9 @@ class ARBrowserController : public Behaviour<ARBrowserController> {
   void Settle();
 
   Shown mShown;
+  static constexpr std::uint64_t kNotPlaced = ~std::uint64_t{0};
   std::uint64_t mAppearFrame = 0;
+  std::uint64_t mFirstPlacedFrame = kNotPlaced;  // the frame the label first had a size
 };
 
 // Distance text: kilometres ("千米") above 1000 m, else metres ("米"), without decimals.
