@@ -64,6 +64,13 @@ int lotusar_set_device_model(lotusar_module module, const char* model);
  * address, e.g. "https://maps.example"), "directions.key" (its key). An unknown key is refused. */
 int lotusar_set_setting(lotusar_module module, const char* key, const char* value);
 
+/* The font files texts are drawn with, separated by ':' (process-wide, like the log sink): each
+ * character comes from the first file that has it, and one that no file has is left out. A file that
+ * does not open is logged and passed over. NULL or "" goes back to the default: the environment's
+ * LOTUS_FONT list, else the installed CJK font followed by the emoji font. Takes effect at the next
+ * text each module measures or draws. */
+int lotusar_set_font_files(const char* files);
+
 /* Where the module's log lines go (process-wide; NULL restores standard error). The host's
  * "SetLogEnabled" switches the lines on and off; this only chooses their destination. */
 typedef void (*lotusar_log_fn)(void* user, int level, const char* line);

@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/host/JniJavaBridge.h"
+#include "platform/render/SharedFont.h"
 
 namespace {
 
@@ -155,6 +156,11 @@ int lotusar_set_setting(lotusar_module module, const char* key, const char* valu
     else settings.SetDirections(settings.directionsBase(), value);
     return LOTUSAR_OK;
   });
+}
+
+int lotusar_set_font_files(const char* files) {
+  lotus::SetFontFiles(lotus::SplitFontList(Text(files)));
+  return LOTUSAR_OK;
 }
 
 void lotusar_set_log_sink(lotusar_log_fn sink, void* user) {

@@ -9,6 +9,7 @@
 #include "lotusar/lotusar.h"
 #include "module/abi/ModuleHandles.h"
 #include "navigation/NavigationSettings.h"
+#include "platform/render/SharedFont.h"
 
 namespace {
 
@@ -116,6 +117,18 @@ TEST_F(CInterfaceTest, DirectionsSettingsComeFromTheHostAndUnknownKeysAreRefused
   });
   EXPECT_EQ(settings.first, "https://directions.example");
   EXPECT_EQ(settings.second, "k-123");
+}
+
+TEST_F(CInterfaceTest, TheHostsFontFilesAreTheFontsTextsAreDrawnWith) {
+  const std::string cjk = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+  if (!std::filesystem::exists(cjk)) GTEST_SKIP() << "needs fonts-wqy-microhei";
+  ASSERT_EQ(lotusar_set_font_files(("no-such.ttf:" + cjk).c_str()), LOTUSAR_OK);
+  const lotus::FontSet* fonts = lotus::SharedFonts();
+  ASSERT_NE(fonts, nullptr);
+  EXPECT_EQ(fonts->size(), 1u);
+  EXPECT_EQ(fonts->primary().path(), cjk);
+  ASSERT_EQ(lotusar_set_font_files(nullptr), LOTUSAR_OK);
+  EXPECT_NE(lotus::SharedFonts(), nullptr) << "the default fonts again";
 }
 
 }  // namespace
