@@ -18,7 +18,7 @@ std::string LabelText(const Ref<Text>& text);
 void SetGroupAlpha(const Ref<CanvasGroup>& group, float alpha);
 float GroupAlpha(const Ref<CanvasGroup>& group);
 bool HasImage(const Ref<RawImage>& image);
-std::shared_ptr<Picture> ImageTexture(const Ref<RawImage>& image);
-void SetImageTexture(const Ref<RawImage>& image, std::shared_ptr<Picture> texture);
+std::shared_ptr<const Picture> ImageTexture(const Ref<RawImage>& image);
+void SetImageTexture(const Ref<RawImage>& image, std::shared_ptr<const Picture> texture);
 
 }  // namespace lotus
