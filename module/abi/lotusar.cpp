@@ -14,6 +14,7 @@
 #include "navigation/NavigationSettings.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
+#include "platform/device/LocationService.h"
 #include "platform/host/JniJavaBridge.h"
 #include "platform/render/SharedFont.h"
 
@@ -139,6 +140,34 @@ int lotusar_set_device_orientation(lotusar_module module, int32_t orientation) {
 int lotusar_set_device_model(lotusar_module module, const char* model) {
   return WithModule(module, [&](Module&) {
     lotus::Device::Current().SetModel(Text(model));
+    return LOTUSAR_OK;
+  });
+}
+
+int lotusar_set_location_enabled(lotusar_module module, int enabled) {
+  if (enabled != 0 && enabled != 1) return LOTUSAR_ERR_INVALID_ARGUMENT;
+  return WithModule(module, [&](Module&) {
+    lotus::LocationService::Current().SetEnabledByUser(enabled == 1);
+    return LOTUSAR_OK;
+  });
+}
+
+int lotusar_push_location(lotusar_module module, double latitude, double longitude, double altitude,
+                          float horizontal_accuracy_metres, double timestamp) {
+  return WithModule(module, [&](Module&) {
+    lotus::LocationService& service = lotus::LocationService::Current();
+    const lotus::LocationServiceStatus status = service.status();
+    // Checked here, not left to the service, whose refusal logs: a host passes on every fix.
+    if (status != lotus::LocationServiceStatus::Initializing && status != lotus::LocationServiceStatus::Running)
+      return LOTUSAR_ERR_FAILED;
+    lotus::LocationInfo fix;
+    fix.timestamp = timestamp;
+    fix.latitude = latitude;
+    fix.longitude = longitude;
+    fix.altitude = altitude;
+    fix.horizontalAccuracy = horizontal_accuracy_metres;
+    fix.verticalAccuracy = horizontal_accuracy_metres;
+    service.PushFix(fix);
     return LOTUSAR_OK;
   });
 }
