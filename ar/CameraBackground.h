@@ -25,7 +25,7 @@ class CameraBackground : public Behaviour<CameraBackground> {
 
   bool camAvailable = false;
   std::unique_ptr<WebCamTexture> cam;
-  std::shared_ptr<Picture> defaultBackground;
+  std::shared_ptr<const Picture> defaultBackground;
   Ref<RawImage> background;
   Ref<CanvasScaler> canvasScaler;
   Ref<Canvas> canvas;

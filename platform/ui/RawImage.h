@@ -12,7 +12,7 @@ namespace lotus {
 
 class RawImage : public Behaviour<RawImage, Graphic> {
  public:
-  std::shared_ptr<Picture> texture;  // none: a plain rectangle of colour
+  std::shared_ptr<const Picture> texture;  // none: a plain rectangle of colour; shared, so never changed in place
   Rect uvRect = Rect::Unit();
 
   // Sizes the rect to the shown part of the texture's pixels (one canvas unit each).

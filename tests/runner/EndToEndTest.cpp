@@ -402,5 +402,46 @@ TEST(LocationDirectivesTest, WalkingMovesTheFixesTheModuleSees) {
   EXPECT_EQ(scenario.module().Run([] { return LocationService::Current().status(); }), LocationServiceStatus::Stopped);
 }
 
+// A start of the service plays out as the directive says, timed from the start itself.
+struct StartupCase {
+  const char* line;
+  double early, late;  // scene seconds after the start
+  LocationServiceStatus atEarly, atLate;
+};
+
+class LocationStartupTest : public ::testing::TestWithParam<StartupCase> {};
+
+TEST_P(LocationStartupTest, TheServiceSettlesAfterTheGivenSeconds) {
+  const StartupCase& c = GetParam();
+  std::ostringstream out, err;
+  ScenarioSettings settings;
+  settings.assetsDir = LOTUS_SOURCE_DIR "/assets";
+  Scenario scenario(settings, out, err);
+  auto run = [&](const std::string& line) {
+    ParsedScript script = ParseScript(line, StandardDirectives());
+    ASSERT_TRUE(script.errors.empty()) << line;
+    for (const auto& st : script.statements) ASSERT_FALSE(st.directive->run(scenario, st.args).failure) << line;
+  };
+  auto status = [&] { return scenario.module().Run([] { return LocationService::Current().status(); }); };
+  run(c.line);
+  run("wait 5");  // the start-up counts from the start, not from the directive
+  scenario.module().Run([] { LocationService::Current().Start(1, 1); });
+  run("wait " + std::to_string(c.early));
+  EXPECT_EQ(status(), c.atEarly) << c.line;
+  run("wait " + std::to_string(c.late - c.early));
+  EXPECT_EQ(status(), c.atLate) << c.line;
+  const bool fixed = scenario.module().Run([] { return LocationService::Current().hasData(); });
+  EXPECT_EQ(fixed, c.atLate == LocationServiceStatus::Running) << c.line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LocationStartupTest,
+    ::testing::Values(
+        StartupCase{"location initialising", 1, 12, LocationServiceStatus::Initializing, LocationServiceStatus::Initializing},
+        StartupCase{"location initialising 2.5", 2.3, 2.7, LocationServiceStatus::Initializing, LocationServiceStatus::Running},
+        StartupCase{"location running 2.5", 2.3, 2.7, LocationServiceStatus::Initializing, LocationServiceStatus::Running},
+        StartupCase{"location running", 0.1, 1, LocationServiceStatus::Running, LocationServiceStatus::Running},
+        StartupCase{"location failed 1", 0.8, 1.2, LocationServiceStatus::Initializing, LocationServiceStatus::Failed}));
+
 }  // namespace
 }  // namespace lotus::host

@@ -16,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "tools/host/Arguments.h"
 #include "tools/host/Directive.h"
+#include "tools/host/GuideNames.h"
 #include "tools/host/Scenario.h"
 
 namespace lotus::host {
@@ -203,7 +204,7 @@ Directive DumpCharacterDirective() {
   const std::string usage = "dump-character";
   return {"dump-character", "",
           "the guide character, one value a line (tab-separated name and value): state, instruction (the "
-          "type last sent to the panel), compass_alpha, on_screen (1 or 0), target (scene x and z, or none)",
+          "type last sent to the panel; both as number and meaning, e.g. 4 (target behind)), compass_alpha, on_screen (1 or 0), target (scene x and z, or none)",
           [usage](const Args& args) { return CheckCount(args, 0, 0, usage); },
           [](Scenario& s, const Args&) {
             std::vector<std::string> lines;
@@ -212,8 +213,8 @@ Directive DumpCharacterDirective() {
               if (c == nullptr) return;
               SceneObject* target = c->mTarget.Get();
               const Vector3 t = target != nullptr ? target->transform().position() : Vector3{};
-              lines = {"state\t" + std::to_string(c->mState),
-                       "instruction\t" + std::to_string(c->lastInstruction()),
+              lines = {"state\t" + GuideStateText(c->mState),
+                       "instruction\t" + InstructionText(c->lastInstruction()),
                        "compass_alpha\t" + FormatFixed(std::clamp(c->mCompassAlpha, 0.0f, 1.0f), 3),
                        std::string("on_screen\t") + (c->mOnScreen ? "1" : "0"),
                        "target\t" + (target != nullptr ? FormatFixed(t.x, 2) + "\t" + FormatFixed(t.z, 2) : "none")};
