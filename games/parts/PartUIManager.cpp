@@ -24,12 +24,17 @@ MiniGame* PartUIManager::FindGame() {
 }
 
 void PartUIManager::Win() {
+  StartSequence(HoldIcons());
+  Trigger("winGame");
+}
+
+Sequence PartUIManager::HoldIcons() {
+  co_await seconds(kIconSettleSeconds);
   for (const Ref<Animator>& icon : partsAnimators)
     if (Animator* animator = icon.Get()) {
       animator->keepStateOnDisable = true;
       animator->SetEnabled(false);
     }
-  Trigger("winGame");
 }
 
 void PartUIManager::OnWinAnimationStart() {

@@ -13,6 +13,9 @@ namespace lotus {
 class PartUIManager : public Behaviour<PartUIManager, MiniGameUIManager> {
  public:
   static constexpr const char* kIconPath = "PanelGame/PanelParts/";
+  // The win comes in the frame that collects the last kind, whose icon has only just been triggered:
+  // the icons' animators are switched off (keeping their look) once that icon has lit up.
+  static constexpr float kIconSettleSeconds = 0.5f;
 
   Ref<PartManager> partManager;
   std::array<Ref<Animator>, PartController::kPartKinds> partsAnimators;
@@ -20,6 +23,7 @@ class PartUIManager : public Behaviour<PartUIManager, MiniGameUIManager> {
 
   void Start() override;
 
+  // Triggers "winGame", then holds the six icons as they are.
   void Win();
   void OnWinAnimationStart();
   void OnClickWinBtn();
@@ -31,6 +35,7 @@ class PartUIManager : public Behaviour<PartUIManager, MiniGameUIManager> {
 
  protected:
   MiniGame* FindGame() override;
+  Sequence HoldIcons();
   void ReportGameDone() override;
 };
 

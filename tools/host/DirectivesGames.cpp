@@ -1,10 +1,16 @@
 // The tapping mini-games as a tester sees them: the frame's texts and panels, and the game's own state.
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "games/MiniGameUIManager.h"
 #include "games/balloon/BalloonManager.h"
 #include "games/parts/PartManager.h"
+#include "platform/core/Mathf.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/device/VirtualDevice.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 #include "tools/host/Arguments.h"
 #include "tools/host/Directive.h"
 #include "tools/host/Scenario.h"
@@ -45,8 +51,11 @@ void PartLines(const PartManager& m, std::vector<std::string>& lines) {
   std::string collected = "collected";
   for (PartController::Parts p : m.collectedParts) collected += "\t" + PartController::PartsName(static_cast<int>(p));
   lines.push_back(collected);
-  for (const PartController* p : m.PartsInPlay())
-    lines.push_back(p->name() + "\t" + (p->isSelected ? "collected" : "free") + "\t" + (p->isPlay ? "turning" : "still"));
+  for (const PartController* p : m.PartsInPlay()) {
+    const SceneObject* model = p->_objT.Get();
+    lines.push_back(p->name() + "\t" + (p->isSelected ? "collected" : "free") + "\t" + (p->isPlay ? "turning" : "still") +
+                    "\t" + Position(model != nullptr ? model->transform().position() : p->transform().position()));
+  }
 }
 
 Directive DumpGameDirective() {
@@ -54,7 +63,8 @@ Directive DumpGameDirective() {
   return {"dump-game", "",
           "the tapping game's state, one value a line (tab-separated): the canvas animator's state, count, score, "
           "running (1/0), then for balloons the free slots, the pool and one line per balloon (name, kind, "
-          "points, popping/floating/out, moving/still, x y z), for parts the kinds collected and one line per part",
+          "points, popping/floating/out, moving/still, x y z), for parts the kinds collected and one line per part (name, "
+          "collected/free, turning/still, where its model is: x y z)",
           [usage](const Args& args) { return CheckCount(args, 0, 0, usage); },
           [](Scenario& s, const Args&) {
             std::vector<std::string> lines;
@@ -77,6 +87,53 @@ Directive DumpGameDirective() {
           }};
 }
 
+// The middle of the first active object of that name that takes taps (an enabled collider in it or
+// below it); its position when it has no collider at all.
+std::optional<Vector3> TapTarget(Engine& engine, const std::string& name) {
+  std::vector<SceneObject*> stack;
+  for (SceneObject* root : engine.RootObjects()) stack.push_back(root);
+  std::reverse(stack.begin(), stack.end());
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeInHierarchy() || o->IsDestroying()) continue;
+    if (o->name() == name) {
+      const std::vector<Collider*> colliders = o->GetComponentsInChildren<Collider>();
+      if (colliders.empty()) return o->transform().position();
+      for (Collider* c : colliders)
+        if (c->enabled()) return c->bounds().center;
+    }
+    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+  }
+  return std::nullopt;
+}
+
+Directive LookAtDirective() {
+  const std::string usage = "look-at NAME";
+  return {"look-at", "NAME",
+          "the visitor turns the phone (heading and pitch, no roll) to look at the first active scene object of "
+          "that name that takes taps, then two frames; fails when there is none",
+          [usage](const Args& args) { return CheckCount(args, 1, 1, usage); },
+          [](Scenario& s, const Args& args) {
+            bool found = false;
+            s.module().Run([&] {
+              const std::optional<Vector3> target = TapTarget(s.module().engine(), args[0].text);
+              const Camera* camera = Camera::main();
+              if (!target || camera == nullptr) return;
+              found = true;
+              const Vector3 d = *target - camera->transform().position();
+              const float heading = std::atan2(d.x, d.z) * kRad2Deg;
+              const float pitch = std::atan2(d.y, std::hypot(d.x, d.z)) * kRad2Deg;
+              VirtualDevice::Current().Face(heading < 0 ? heading + 360 : heading);
+              VirtualDevice::Current().Tilt(std::clamp(pitch, -89.0f, 89.0f), 0);
+            });
+            if (!found) return StepResult::Fail("look-at: no active scene object \"" + args[0].text + "\" that takes taps");
+            s.Frame();
+            s.Frame();
+            return StepResult::Ok();
+          }};
+}
+
 }  // namespace
 
 void AddGamePanelLines(Engine& engine, std::vector<std::string>& lines) {
@@ -92,6 +149,9 @@ void AddGamePanelLines(Engine& engine, std::vector<std::string>& lines) {
     if (const SceneObject* o = ui->gameObject().FindChild(panel)) lines.push_back(std::string(panel) + "\t" + Shown(o) + "\t");
 }
 
-void AddGameDirectives(DirectiveTable& table) { table.Add(DumpGameDirective()); }
+void AddGameDirectives(DirectiveTable& table) {
+  table.Add(DumpGameDirective());
+  table.Add(LookAtDirective());
+}
 
 }  // namespace lotus::host
