@@ -37,6 +37,7 @@ ParticleController* PopEffect(Engine& e, SceneObject* balloon, Color color) {
   particles->startSize = 0.04f;
   particles->startColor = color;
   particles->shapeRadius = kBalloonRadius;
+  scene::RoundParticles(*node);
   controller->mParticleList.emplace_back(particles);
   return controller;
 }

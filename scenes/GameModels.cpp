@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "platform/core/Mathf.h"
+#include "platform/particles/ParticleRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "scenes/SceneParts.h"
 
 namespace lotus::scene {
 
@@ -106,6 +108,13 @@ SceneObject* Solid(Engine& e, SceneObject* parent, const char* name, std::shared
   o->AddComponent<MeshFilter>()->mesh = std::move(mesh);
   o->AddComponent<MeshRenderer>()->material = std::make_shared<Material>();
   return o;
+}
+
+void RoundParticles(SceneObject& node) {
+  auto* renderer = node.AddComponent<ParticleRenderer>();
+  renderer->material = std::make_shared<Material>();
+  renderer->material->texture = RoundMask(32);
+  renderer->material->transparent = true;
 }
 
 template <typename Inside>

@@ -21,6 +21,9 @@ std::shared_ptr<Mesh> ShadedBox(Vector3 size, Color color);
 // A child object that draws `mesh` at `at` under `parent`.
 SceneObject* Solid(Engine& e, SceneObject* parent, const char* name, std::shared_ptr<Mesh> mesh, Vector3 at);
 
+// Draws the particles of the effect on `node` as soft round dots.
+void RoundParticles(SceneObject& node);
+
 // Flat pictures for icons: shapes filled white on transparent, tinted by the image that shows them.
 class IconPainter {
  public:

@@ -206,7 +206,8 @@ MiniGameCanvas BuildMiniGameFrame(Engine& e, SceneObject& canvas, MiniGameUIMana
   CountPanel(e, &canvas);
   out.panelEnd = Panel(e, &canvas, "PanelEnd", true);
   AddText(e, out.panelEnd, "Title", texts.endTitle, 120, {960, 200}, {0, 240}, kGold);
-  if (withWin) out.panelWin = Panel(e, &canvas, "PanelWin", true);
+  // No dimming: the win's particles and the lit icons show through.
+  if (withWin) out.panelWin = Panel(e, &canvas, "PanelWin", false);
   SceneObject* start = StartPanel(e, &canvas, ui, texts);
   PausePanel(e, &canvas);
 

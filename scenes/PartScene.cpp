@@ -100,6 +100,7 @@ SceneObject* PartTemplate(Engine& e, SceneObject* parent, int kind, const PartLo
   particles->startSpeed = 1.0f;
   particles->startSize = 0.04f;
   particles->startColor = kGilt;
+  scene::RoundParticles(*burst);
   controller->mParticleList.emplace_back(particles);
   return root;
 }
@@ -161,10 +162,12 @@ void BuildPartScene(Engine& e) {
   winNode->transform().SetLocalPosition({0, 0, 2});
   auto* winParticle = winNode->AddComponent<ParticleSystem>();
   winParticle->playOnAwake = false;
-  winParticle->emissionRate = 60;
+  winParticle->emissionRate = 80;
+  winParticle->startSize = 0.05f;
   winParticle->startLifetime = 1.5f;
   winParticle->startColor = kGilt;
   winParticle->shapeRadius = 0.5f;
+  scene::RoundParticles(*winNode);
   winNode->SetActive(false);
 
   SceneObject* canvas = scene::MiniGameCanvasObject(e);
@@ -181,6 +184,7 @@ void BuildPartScene(Engine& e) {
   PartIcons(e, frame.panelGame, looks);
   scene::AddButton(e, frame.panelEnd, "RetryButton", "再玩一次", {520, 150}, {0, -200}, Color{0.93f, 0.55f, 0.12f, 1},
                    ui, "OnClickRetryBtn");
+  scene::AddImage(e, frame.panelWin, "Banner", {1080, 300}, {0, 240}, Color{0.22f, 0.12f, 0.05f, 0.75f});
   scene::AddText(e, frame.panelWin, "Title", "集齊了！", 120, {960, 200}, {0, 240}, Color{1.0f, 0.86f, 0.45f, 1});
   scene::AddButton(e, frame.panelWin, "WinButton", "完成", {520, 150}, {0, -200}, Color{0.93f, 0.55f, 0.12f, 1}, ui,
                    "OnClickWinBtn");
