@@ -56,6 +56,9 @@ class BalloonManager : public Behaviour<BalloonManager>, public MiniGame {
 
   // The balloons among the manager's children.
   std::vector<BalloonController*> Balloons() const;
+  // The 2 × _balloonCount slots, all free; done when the manager wakes, and again by a caller that
+  // changes _balloonCount before the balloons are created.
+  void MakeSlots();
 
   void Awake() override;
   void Start() override;
@@ -65,7 +68,6 @@ class BalloonManager : public Behaviour<BalloonManager>, public MiniGame {
   struct Statics {
     Ref<BalloonManager> stored;
   };
-  void MakeSlots();
   void GenerateBalloon(bool isBomb, int index);
   SceneObject* NewBalloon(bool isBomb, int index);
   float TakeSlot();

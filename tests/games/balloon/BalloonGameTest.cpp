@@ -116,7 +116,7 @@ TEST_P(BalloonBombTest, BombsAreTheFirstIndicesBelowRatioTimesCount) {
   Run([&] {
     manager->_balloonCount = c.count;
     manager->bombRatio = c.ratio;
-    manager->Awake();  // the slots for that count
+    manager->MakeSlots();
     manager->CountStart();
   });
   const auto balloons = Balloons();
