@@ -8,6 +8,7 @@
 #include "games/balloon/BalloonManager.h"
 #include "games/balloon/BalloonUIManager.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/device/TouchScreen.h"
 #include "scenes/MiniGameCanvas.h"
 #include "support/LogCapture.h"
 
@@ -218,6 +219,43 @@ TEST_F(BalloonGameTest, TapsDuringCountdownPauseAndAfterTimeUpDoNothing) {
   EXPECT_FALSE(manager->_isGameStart);
   Tap(At(a), At(a));
   EXPECT_FALSE(a->isSelected) << "after time-up";
+}
+
+TEST_F(BalloonGameTest, FingersOnTheScreenReachTheGameAndTwoAtOncePopNeither) {
+  StartPlaying();
+  auto [a, b] = TwoInView();
+  const Vector2 atA = At(a), atB = At(b);
+  auto finger = [&](int id, bool down, Vector2 at) {
+    Run([&] {
+      if (down) TouchScreen::Current().TouchDown(id, at.x, at.y);
+      else TouchScreen::Current().TouchUp(id, at.x, at.y);
+    });
+    Frames(1);
+  };
+  finger(0, true, atA);
+  finger(1, true, atB);
+  finger(0, false, atA);
+  finger(1, false, atB);
+  EXPECT_FALSE(a->isSelected);
+  EXPECT_FALSE(b->isSelected);
+  finger(0, true, atB);
+  finger(0, false, atB);
+  EXPECT_TRUE(b->isSelected) << "one finger down and up on a balloon pops it";
+}
+
+TEST_F(BalloonGameTest, PausedOnTheLastTickTheClockWaitsAndEndsAtTheNextTickAfterResume) {
+  StartPlaying();
+  Run([&] { manager->_count = 2; });
+  Seconds(1);
+  ASSERT_EQ(ui->timerText(), "01");
+  ASSERT_TRUE(Press("Canvas/PanelGame/PauseButton"));
+  Seconds(3);
+  EXPECT_EQ(ui->timerText(), "01");
+  EXPECT_NE(CanvasState(), "End");
+  Run([&] { ui->OnClickResumeBtn(); });
+  Seconds(1);
+  EXPECT_EQ(ui->timerText(), "00");
+  EXPECT_FALSE(manager->_isGameStart);
 }
 
 TEST_F(BalloonGameTest, BalloonThatRisesOutDuringItsPopIsRecycledOnce) {

@@ -197,6 +197,8 @@ TEST_F(PartGameTest, RetryReloadsTheSceneThroughTheBridge) {
   EXPECT_NE(fresh, manager);
   EXPECT_TRUE(fresh->PartsInPlay().empty());
   EXPECT_EQ(CanvasState(), "Start");
+  Seconds(3);
+  EXPECT_EQ(Count("OnPartFinished\\?/ "), 0) << "the end panel left mid-animation reports nothing";
 }
 
 }  // namespace
