@@ -71,6 +71,7 @@ SceneObject* BalloonTemplate(Engine& e, SceneObject* parent, const BalloonLook& 
 
 void BuildBalloonScene(Engine& e) {
   scene::BuildARRig(e, scene::kWorldTracking);
+  scene::AddSoundPlayer(e, {scene::PopSound(), scene::ThudSound()});  // BalloonManager::kPopSound, kBombSound
 
   SceneObject* templates = e.CreateObject("BalloonTemplates");
   templates->SetActive(false);  // templates stay asleep; their copies live

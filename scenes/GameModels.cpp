@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bridge/AudioManager.h"
 #include "platform/core/Mathf.h"
 #include "platform/particles/ParticleRenderer.h"
 #include "platform/render/Material.h"
@@ -108,6 +109,40 @@ SceneObject* Solid(Engine& e, SceneObject* parent, const char* name, std::shared
   o->AddComponent<MeshFilter>()->mesh = std::move(mesh);
   o->AddComponent<MeshRenderer>()->material = std::make_shared<Material>();
   return o;
+}
+
+namespace {
+constexpr int kRate = 22050;
+
+// A tone gliding from `from` to `to` Hz with a quick attack and an exponential decay.
+std::vector<float> Glide(float from, float to, float seconds, float decay, float noise) {
+  std::vector<float> out(static_cast<std::size_t>(seconds * kRate));
+  float phase = 0;
+  std::uint32_t seed = 0x1234567u;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float f = from + (to - from) * t / seconds;
+    phase += 2 * kPi * f / kRate;
+    seed = seed * 1664525u + 1013904223u;
+    const float hiss = (static_cast<float>(seed >> 8) / 16777216.0f * 2 - 1) * noise;
+    const float envelope = std::min(1.0f, t * 400) * std::exp(-t * decay);
+    out[i] = 0.6f * envelope * (std::sin(phase) + hiss);
+  }
+  return out;
+}
+}  // namespace
+
+SharedAudioClip PopSound() { return AudioClip::FromSamples("pop", kRate, Glide(900, 300, 0.18f, 25, 0.8f)); }
+SharedAudioClip ThudSound() { return AudioClip::FromSamples("thud", kRate, Glide(120, 50, 0.4f, 9, 0.3f)); }
+
+SharedAudioClip ChimeSound() {
+  std::vector<float> a = Glide(880, 880, 0.25f, 8, 0), b = Glide(1320, 1320, 0.45f, 6, 0);
+  a.insert(a.end(), b.begin(), b.end());
+  return AudioClip::FromSamples("chime", kRate, std::move(a));
+}
+
+void AddSoundPlayer(Engine& e, std::vector<SharedAudioClip> clips) {
+  e.CreateObject("AudioManager")->AddComponent<AudioManager>()->clips = std::move(clips);
 }
 
 void RoundParticles(SceneObject& node) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Color.h"
 #include "platform/engine/Engine.h"
 #include "platform/media/Picture.h"
@@ -20,6 +21,13 @@ std::shared_ptr<Mesh> ShadedBox(Vector3 size, Color color);
 
 // A child object that draws `mesh` at `at` under `parent`.
 SceneObject* Solid(Engine& e, SceneObject* parent, const char* name, std::shared_ptr<Mesh> mesh, Vector3 at);
+
+// The tapping games' sound effects, made in code: a short bright pop, a low thud, a two-note chime.
+SharedAudioClip PopSound();
+SharedAudioClip ThudSound();
+SharedAudioClip ChimeSound();
+// The scene's sound player (an object "AudioManager") with these clips in this order.
+void AddSoundPlayer(Engine& e, std::vector<SharedAudioClip> clips);
 
 // Draws the particles of the effect on `node` as soft round dots.
 void RoundParticles(SceneObject& node);

@@ -149,6 +149,7 @@ void PartIcons(Engine& e, SceneObject* panelGame, const std::vector<PartLook>& l
 
 void BuildPartScene(Engine& e) {
   const scene::ARRig rig = scene::BuildARRig(e, scene::kWorldTracking);
+  scene::AddSoundPlayer(e, {scene::PopSound(), scene::ChimeSound()});  // PartManager::kCollectSound, kWinSound
 
   SceneObject* templates = e.CreateObject("PartTemplates");
   templates->SetActive(false);  // templates stay asleep; their copies live

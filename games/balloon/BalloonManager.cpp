@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bridge/AudioManager.h"
 #include "bridge/HostEvents.h"
 #include "games/TouchPick.h"
 #include "games/balloon/BalloonUIManager.h"
@@ -210,6 +211,7 @@ void BalloonManager::OnPointerUp(Vector2 position) {
 
 void BalloonManager::Pop(BalloonController& balloon) {
   balloon.Selected();
+  if (AudioManager* sound = AudioManager::instance()) sound->PlayAudio(balloon.isBomb ? kBombSound : kPopSound, 1);
   if (balloon.isBomb) {
     _count -= BOMB_PENALTY;
     return;

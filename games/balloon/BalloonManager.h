@@ -24,6 +24,9 @@ class BalloonManager : public Behaviour<BalloonManager>, public MiniGame {
   static constexpr int GAME_TIME = 30;
   static constexpr int BOMB_PENALTY = 5;
   static constexpr int MAX_BALLOON_COUNT = 10000;
+  // Clips of the scene's sound player (AudioManager); a scene without one plays nothing.
+  static constexpr int kPopSound = 0;
+  static constexpr int kBombSound = 1;
 
   // The stored manager, or the first one found in the scene when the stored one is gone.
   static BalloonManager* instance();

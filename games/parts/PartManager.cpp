@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bridge/AudioManager.h"
 #include "bridge/HostEvents.h"
 #include "games/TouchPick.h"
 #include "games/parts/PartUIManager.h"
@@ -136,6 +137,7 @@ void PartManager::OnPointerUp(Vector2 position) {
 
 void PartManager::OnPartsSelected(PartController& part) {
   part.Selected();
+  PlaySound(kCollectSound);
   if (std::find(collectedParts.begin(), collectedParts.end(), part.parts) != collectedParts.end()) return;
   collectedParts.push_back(part.parts);
   _score += PART_SCORE;
@@ -147,8 +149,13 @@ void PartManager::OnPartsSelected(PartController& part) {
   if (collectedParts.size() == listPartsResources.size()) Win();
 }
 
+void PartManager::PlaySound(int clip) {
+  if (AudioManager* sound = AudioManager::instance()) sound->PlayAudio(clip, 1);
+}
+
 void PartManager::Win() {
   _isGameStart = false;
+  PlaySound(kWinSound);
   CancelInvoke();
   if (PartUIManager* ui = UI()) ui->Win();
   SetAllPlaying(false);

@@ -18,6 +18,9 @@ class PartManager : public Behaviour<PartManager>, public MiniGame {
   static constexpr int GAME_TIME = 30;
   static constexpr int NUM_SAME_PART_TYPE = 3;
   static constexpr int PART_SCORE = 500;
+  // Clips of the scene's sound player (AudioManager); a scene without one plays nothing.
+  static constexpr int kCollectSound = 0;
+  static constexpr int kWinSound = 1;
 
   static PartManager* instance();
 
@@ -51,6 +54,7 @@ class PartManager : public Behaviour<PartManager>, public MiniGame {
   void InstantiateParts();
   void OnPartsSelected(PartController& parts);
   void Win();
+  void PlaySound(int clip);
   void CountDown();
   void DestroyChildren(SceneObject& parent);
   void SetAllPlaying(bool playing);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/AudioManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/device/VirtualDevice.h"
 #include "platform/render/Camera.h"
@@ -58,6 +59,15 @@ class GameSceneFixture : public ModuleFixture {
     return Run([&] {
       const Vector3 s = Camera::main()->WorldToScreenPoint(world);
       return Vector2{s.x, s.y};
+    });
+  }
+  // The clip on the sound player's one-shot channel while it plays; empty when silent.
+  std::string SoundPlaying() {
+    return Run([] {
+      AudioManager* player = AudioManager::instance();
+      AudioSource* channel = player != nullptr ? player->audioSource.Get() : nullptr;
+      if (channel == nullptr || !channel->isPlaying() || channel->clip() == nullptr) return std::string();
+      return channel->clip()->name();
     });
   }
   std::vector<std::string> EventsAfter(std::size_t from) const {

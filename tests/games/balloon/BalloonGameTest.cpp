@@ -166,6 +166,7 @@ TEST_F(BalloonGameTest, BombWithThreeSecondsLeftEndsAtTheNextTickShowing00) {
   });
   Tap(At(a), At(a));
   EXPECT_TRUE(a->isSelected);
+  EXPECT_EQ(SoundPlaying(), "thud");
   EXPECT_EQ(manager->_count, -2);
   EXPECT_EQ(manager->_score, 0);
   Seconds(1);
@@ -186,8 +187,10 @@ TEST_F(BalloonGameTest, OnlyDownAndUpOnTheSameBalloonPopsItAndOnlyOnce) {
   EXPECT_FALSE(b->isSelected);
   Tap(At(a), ScreenOf({0, 1.5f, 2}));  // up on empty sky
   EXPECT_FALSE(a->isSelected);
+  EXPECT_EQ(SoundPlaying(), "");
   Tap(At(b), At(b));
   EXPECT_TRUE(b->isSelected);
+  EXPECT_EQ(SoundPlaying(), "pop");
   EXPECT_EQ(manager->_score, 30);
   EXPECT_EQ(ui->scoreText(), "30") << "shown at once";
   Tap(At(b), At(b));

@@ -118,6 +118,7 @@ TEST_F(PartGameTest, AllSixKindsWinAt3000AndStopTheClockThenTheWinButtonEnds) {
   for (int kind = 0; kind < 6; ++kind) Collect(OfKind(kind)[kind % 3]);
   EXPECT_EQ(manager->_score, 3000);
   EXPECT_FALSE(manager->_isGameStart);
+  EXPECT_EQ(SoundPlaying(), "chime");
   const std::string shown = ui->timerText();
   Frames(2);
   EXPECT_EQ(CanvasState(), "Win");
