@@ -13,6 +13,17 @@
 //     time left) and "PanelGame/ImageCaught/Text" (the score);
 //   - a PanelPause somewhere below it, whose resume and back buttons reach this manager.
 // The start, pause, resume and back buttons are bound to the operations of the same names.
+//
+// A new game on the frame (the runner game, say) needs four things:
+//   1. its manager implements MiniGame next to its behaviour: CountStart makes the playfield, still;
+//      GameStart starts its clock (a repeating one-second call, the first at once) and lets things
+//      move; Pause and Resume stop and restart both; at time-up it calls SetTime(0) and TimeUp;
+//   2. its UI manager derives through Behaviour<GameUI, MiniGameUIManager>, finds the manager in
+//      FindGame and sends its end events in ReportGameDone (HostEvents has the ordered sequences);
+//   3. its scene builds the canvas: scene::MiniGameCanvasObject, add the UI manager to it, then
+//      scene::BuildMiniGameFrame, and binds the returned touch area's pointer events to the manager;
+//   4. a derived UI that has a Start of its own calls MiniGameUIManager::Start first, and one with
+//      operations of its own declares the frame's first (MiniGameUIManager::DeclareOperations).
 #include <string>
 
 #include "bridge/PanelPause.h"
