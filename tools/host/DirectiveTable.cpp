@@ -46,6 +46,7 @@ const DirectiveTable& StandardDirectives() {
     AddScreenshotDirectives(t);
     AddMapDirectives(t);
     AddOutputDirectives(t);
+    AddGameDirectives(t);
     return t;
   }();
   return table;

@@ -13,6 +13,7 @@
 #include "platform/core/Parse.h"
 #include "platform/device/Device.h"
 #include "platform/device/TouchScreen.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "tools/host/Arguments.h"
 #include "tools/host/Directive.h"
@@ -93,17 +94,43 @@ Directive TapLabelDirective() {
           }};
 }
 
+// Where a tap on `object` lands: the middle of its first enabled collider (itself or below it), which
+// is what takes the tap, else its position. Nothing for an object whose colliders are all switched off.
+std::optional<Vector3> TapPoint(const SceneObject& object) {
+  const std::vector<Collider*> colliders = object.GetComponentsInChildren<Collider>();
+  if (colliders.empty()) return object.transform().position();
+  for (Collider* c : colliders)
+    if (c->enabled()) return c->bounds().center;
+  return std::nullopt;
+}
+
+void CollectNamed(SceneObject& object, const std::string& name, std::vector<SceneObject*>& out) {
+  if (!object.activeInHierarchy() || object.IsDestroying()) return;
+  if (object.name() == name) out.push_back(&object);
+  for (SceneObject* child : object.children()) CollectNamed(*child, name, out);
+}
+
 Directive TapObjectDirective() {
   const std::string usage = "tap-object PATH";
-  return {"tap-object", "PATH", "a finger taps where that scene object (a name or root/child path) shows on the screen",
+  return {"tap-object", "PATH",
+          "a finger taps where that scene object (a name or root/child path) shows on the screen: the middle of "
+          "its collider if it has one; of several objects with that name, the first that takes taps and is in view",
           [usage](const Args& args) { return CheckCount(args, 1, 1, usage); },
           [](Scenario& s, const Args& args) {
             std::optional<Vector2> at;
             bool found = false;
             s.module().Run([&] {
-              if (SceneObject* o = s.module().engine().FindObject(args[0].text)) {
-                found = true;
-                at = OnScreen(o->transform().position());
+              Engine& engine = s.module().engine();
+              std::vector<SceneObject*> candidates;
+              if (args[0].text.find('/') != std::string::npos) {
+                if (SceneObject* o = engine.FindObject(args[0].text)) candidates.push_back(o);
+              } else {
+                for (SceneObject* root : engine.RootObjects()) CollectNamed(*root, args[0].text, candidates);
+              }
+              found = !candidates.empty();
+              for (SceneObject* o : candidates) {
+                if (std::optional<Vector3> point = TapPoint(*o)) at = OnScreen(*point);
+                if (at) break;
               }
             });
             if (!found) return StepResult::Fail("tap-object: no active scene object \"" + args[0].text + "\"");
@@ -194,6 +221,7 @@ Directive DumpPanelDirective() {
               PanelSection<ARBrowserInterfaceController>(e, "ARBrowserInterfaceController", lines);
               PanelSection<SearchManager>(e, "SearchManager", lines);
               PanelSection<ARNaviInterfaceController>(e, "ARNaviInterfaceController", lines);
+              AddGamePanelLines(e, lines);
             });
             for (const std::string& l : lines) s.Print(l);
             return StepResult::Ok();
