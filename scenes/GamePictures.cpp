@@ -103,7 +103,8 @@ std::shared_ptr<Picture> PaperBackground(int width, int height, Color bottom, Co
 std::shared_ptr<Picture> HintRing(int size, Color color) {
   auto p = std::make_shared<Picture>(size, size / 2, Color32{0, 0, 0, 0});
   const float cx = static_cast<float>(size) / 2, cy = static_cast<float>(size) / 4;
-  const float a = cx - 2, b = cy - 2, width = static_cast<float>(size) * 0.08f;
+  const float width = static_cast<float>(size) * 0.08f;
+  const float a = cx - width / 2 - 2, b = cy - width / 2 - 2;
   Paint(*p, color, [&](float x, float y) {
     const float dx = (x - cx) / a, dy = (y - cy) / b;
     const float d = (std::sqrt(dx * dx + dy * dy) - 1) * b;  // roughly pixels from the ellipse

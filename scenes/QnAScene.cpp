@@ -10,6 +10,7 @@
 #include "platform/text/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
@@ -138,6 +139,7 @@ void BuildProgress(Engine& e, SceneObject* screen, UIManager& ui, Animator& anim
   SceneObject* progress = e.CreateObject("PanelProgress", screen);
   scene::Rect(*progress, {560, 50}, {0, 490});
   BindFade(animator, *progress, "questionAlpha");
+  progress->AddComponent<HorizontalLayoutGroup>();
   Image* dot = scene::AddImage(e, progress, "ImageCircle", {25, 25}, {0, 0}, Color::White());
   dot->sprite = scene::Badge(64, Color::White(), Color{0.85f, 0.8f, 0.72f, 1}, 4);
   SceneObject* space = e.CreateObject("ImageSpace", progress);

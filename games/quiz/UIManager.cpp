@@ -11,6 +11,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -250,25 +251,9 @@ void UIManager::SetDot(SceneObject& dot, Color color, float size) {
   LayOutProgress();
 }
 
-// The dots and spacers stand in one centred row, each as wide as its rect, as a horizontal layout
-// group would place them.
 void UIManager::LayOutProgress() {
-  RectTransform* progress = _TPanelProgress.Get();
-  if (progress == nullptr) return;
-  std::vector<RectTransform*> row;
-  float width = 0;
-  for (SceneObject* child : progress->gameObject().children()) {
-    if (!child->activeSelf()) continue;
-    if (RectTransform* r = child->GetComponent<RectTransform>()) {
-      row.push_back(r);
-      width += r->sizeDelta().x;
-    }
-  }
-  float x = -width / 2;
-  for (RectTransform* r : row) {
-    r->SetAnchoredPosition({x + r->sizeDelta().x / 2, 0});
-    x += r->sizeDelta().x;
-  }
+  if (RectTransform* progress = _TPanelProgress.Get())
+    if (auto* row = progress->gameObject().GetComponent<HorizontalLayoutGroup>()) row->Arrange();
 }
 
 void UIManager::GoToStep2() {

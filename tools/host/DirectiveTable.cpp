@@ -46,6 +46,7 @@ const DirectiveTable& StandardDirectives() {
     AddScreenshotDirectives(t);
     AddMapDirectives(t);
     AddOutputDirectives(t);
+    AddGames3Directives(t);
     return t;
   }();
   return table;
