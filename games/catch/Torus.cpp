@@ -110,6 +110,8 @@ void Torus::FinishCatching() {
 void Torus::Catch(SceneObject& lotus) {
   _lotus = Ref<SceneObject>(&lotus);
   _catchSeq.Kill();
+  // Held by the tweens alone: a free body would fall away between their steps.
+  Reset();
   transform().SetPosition(Vector3::Zero());
   const Vector3 start = transform().position();
   const Vector3 flight = lotus.transform().position() - start + Vector3{0, 0.5f, 0};

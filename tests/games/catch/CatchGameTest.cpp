@@ -280,6 +280,22 @@ TEST_F(CatchGame, ManyThrowsAndLeavingTheSceneWithRingsInFlightAreSafe) {
   EXPECT_TRUE(Rings().empty());
 }
 
+TEST_F(CatchGame, ADirectedCatchFliesARingFromTheCentreToTheLotus) {
+  Open();
+  Start();
+  SceneObject* lotus = PinLotus({0.5f, 0.5f, 2.0f});
+  const std::string kind = lotus->name();
+  Run([&] { game().StartCatching(*lotus); });
+  // t = 0.2 s per metre of flight (2.12 m); the drop by 0.475 ends at 1.3 t, the rise begins at t + 0.7.
+  Frames(18);
+  EXPECT_TRUE(lotus->GetComponent<LotusController>()->isCaught());
+  const Vector3 ring = Run([&] { return Rings().front()->transform().position(); });
+  EXPECT_LT(Distance(ring, Vector3{0.5f, 0.525f, 2.0f}), 0.05f);
+  Frames(60);
+  EXPECT_EQ(game().score(), 1);
+  EXPECT_EQ(CounterText(kind == "3" ? 0 : kind == "5" ? 1 : 2), "x1");
+}
+
 TEST_F(CatchGame, ARingHasItsGeneratedMeshOnceItStarts) {
   Open();
   Start();

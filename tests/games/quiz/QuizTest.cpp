@@ -149,6 +149,20 @@ TEST_F(QuizScene, RevealFreezesTheChoiceAndLabelsTheLastNextDone) {
   EXPECT_EQ(ui().questionCount(), 1);
   EXPECT_EQ(TextOf("CanvasQnA/PanelQnA/ButtonNext/Label"), Localized("Confirm"));
   EXPECT_EQ(TextOf("CanvasQnA/PanelQnA/PanelQuestion/ImageQuestionBackground/Panel/TextQuestionNum"), "02");
+  // The progress row: the first dot has shrunk back to white, the second grown in the selected colour.
+  Run([&] {
+    SceneObject* row = Engine::Current().FindObject("CanvasQnA/PanelQnA/PanelProgress");
+    std::vector<SceneObject*> dots;
+    for (SceneObject* c : row->children())
+      if (c->name().find("Circle") != std::string::npos) dots.push_back(c);
+    ASSERT_EQ(dots.size(), 2u);
+    EXPECT_EQ(dots[0]->GetComponent<RectTransform>()->sizeDelta().x, UIManager::_unselectedSize);
+    EXPECT_EQ(dots[0]->GetComponent<Image>()->color, Color::White());
+    EXPECT_EQ(dots[1]->GetComponent<RectTransform>()->sizeDelta().x, UIManager::_selectedSize);
+    EXPECT_EQ(dots[1]->GetComponent<Image>()->color, ui()._C2);
+    EXPECT_LT(dots[0]->GetComponent<RectTransform>()->anchoredPosition().x,
+              dots[1]->GetComponent<RectTransform>()->anchoredPosition().x);
+  });
 
   // Two options: the third and fourth buttons show nothing and take no click.
   EXPECT_EQ(TextOf(kButton1 + "/Container/AnsGroup/TextAnswer"), "Yes");
