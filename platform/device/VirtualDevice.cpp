@@ -108,6 +108,14 @@ void VirtualDevice::Face(float headingDegrees) {
   heading_ = NormalizeHeading(headingDegrees);
 }
 
+void VirtualDevice::Shake(const Vector3& jolt) {
+  if (!std::isfinite(jolt.x) || !std::isfinite(jolt.y) || !std::isfinite(jolt.z)) {
+    Log::Warning("virtual device: a shake that is not a number is refused");
+    return;
+  }
+  jolt_ = jolt;
+}
+
 void VirtualDevice::Tilt(float pitchDegrees, float rollDegrees) {
   if (!std::isfinite(pitchDegrees) || !std::isfinite(rollDegrees) || pitchDegrees < -90 || pitchDegrees > 90) {
     Log::Warning(Cat("virtual device: tilt (pitch ", pitchDegrees, ", roll ", rollDegrees,
@@ -238,7 +246,8 @@ void VirtualDevice::FeedSensors(double dt) {
   gyroscope_->SetRotationRate(hasLastAttitude_ ? RotationRate(lastAttitude_, attitude, dt) : Vector3::Zero());
   lastAttitude_ = attitude;
   hasLastAttitude_ = true;
-  accelerometer_->SetAcceleration(GravityFromAttitude(attitude));
+  accelerometer_->SetAcceleration(GravityFromAttitude(attitude) + jolt_);
+  jolt_ = Vector3::Zero();
 }
 
 }  // namespace lotus

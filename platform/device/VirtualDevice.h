@@ -75,6 +75,9 @@ class VirtualDevice {
   // Pitch: degrees above the horizon that the camera looks (-90 straight down, 90 straight up). Roll:
   // degrees the phone is turned clockwise as the visitor sees its screen. (0, 0) is upright portrait.
   void Tilt(float pitchDegrees, float rollDegrees);
+  // A jolt: the next accelerometer reading has this much more acceleration (in g, along the phone's
+  // axes) than gravity alone. Not finite: refused with a log line.
+  void Shake(const Vector3& jolt);
   // Great-circle steps of speed x scene time towards the destination, ending exactly on it.
   void WalkTo(double latitude, double longitude, double speedMetresPerSecond = kWalkingSpeedMetresPerSecond);
   void StopWalking() { walking_ = false; }
@@ -161,6 +164,7 @@ class VirtualDevice {
   double nextFixAt_ = 0;
   bool hasLastAttitude_ = false;
   Quaternion lastAttitude_;
+  Vector3 jolt_;
 
   std::uint64_t arSession_ = 0;
   double arOriginLatitude_ = 0;

@@ -47,6 +47,7 @@ const DirectiveTable& StandardDirectives() {
     AddMapDirectives(t);
     AddOutputDirectives(t);
     AddGameDirectives(t);
+    AddGames3Directives(t);
     return t;
   }();
   return table;
