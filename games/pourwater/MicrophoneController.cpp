@@ -53,9 +53,20 @@ void MicrophoneController::OnDestroy() {
 }
 
 bool MicrophoneController::IsLoudFrame(std::span<const float> samples) {
+  // Eight running sums side by side rather than one chain of additions each waiting for the last: the
+  // same sum to within float rounding, several times faster on every core we run on.
+  constexpr std::size_t kLanes = 8;
+  std::array<float, kLanes> lanes{};
+  std::size_t i = 0;
+  for (; i + kLanes <= samples.size(); i += kLanes)
+    for (std::size_t l = 0; l < kLanes; ++l) {
+      const float s = samples[i + l];
+      lanes[l] += std::isfinite(s) ? std::fabs(s) : 0.0f;
+    }
   float sum = 0;
-  for (float s : samples)
-    if (std::isfinite(s)) sum += std::fabs(s);
+  for (; i < samples.size(); ++i)
+    if (std::isfinite(samples[i])) sum += std::fabs(samples[i]);
+  for (float lane : lanes) sum += lane;
   return sum > kLoudSampleSum;
 }
 
