@@ -73,7 +73,7 @@ ParticleSystem* AddParticles(Engine& e, SceneObject* parent, const std::string& 
 }
 
 SharedAnimatorController SetAnimation() {
-  const std::vector<std::string> parts = {"Jug", "PourWater"};
+  const std::vector<std::string> parts = {"Jug", "PourWater", "PourWater/StreamBody"};
   auto c = std::make_shared<AnimatorController>();
   for (const char* t : {"S3S4", "S4S5", "S5S5.1"}) c->AddTrigger(t);
   AnimationClip idle;
@@ -84,7 +84,7 @@ SharedAnimatorController SetAnimation() {
   ready.floats.push_back({"tilt:Jug", {{0, 0}}});
   AnimationClip pour;  // the jug tips and the stream runs
   pour.duration = 0.5f;
-  scene::KeyShown(pour, parts, {"Jug", "PourWater"});
+  scene::KeyShown(pour, parts, {"Jug", "PourWater", "PourWater/StreamBody"});
   pour.floats.push_back({"tilt:Jug", {{0, 0}, {0.5f, 55}}});
   AnimationClip full;  // the jug rights itself while the light rises; then the next step
   full.duration = 2;
@@ -140,6 +140,9 @@ SceneObject* BuildSet(Engine& e) {
   stream->maxParticles = 400;
   stream->acceleration = {0, -9.81f, 0};
   stream->randomSeed = 3;
+  // The unbroken part of the stream, from the spout to the bottle's mouth; the drops go on below it.
+  AddMesh(e, &stream->gameObject(), "StreamBody", Cylinder(0.005f, kStreamHeight - kBottleHeight),
+          Color{0.55f, 0.8f, 1, 0.55f}, {0, kBottleHeight - kStreamHeight, 0});
   ParticleSystem* splashes = AddParticles(e, set, "PourWaterSplashes", {0, kBottleHeight, 0}, Color{0.85f, 0.95f, 1, 0.9f});
   splashes->emissionRate = 40;
   splashes->startSpeed = 0.25f;
@@ -153,7 +156,7 @@ SceneObject* BuildSet(Engine& e) {
   set->AddComponent<RotateController>();
   auto* animator = set->AddComponent<Animator>();
   animator->controller = SetAnimation();
-  scene::BindActiveFlags(*animator, {"Jug", "PourWater"});
+  scene::BindActiveFlags(*animator, {"Jug", "PourWater", "PourWater/StreamBody"});
   scene::BindTilt(*animator, "tilt:Jug", *jug);
   return set;
 }
