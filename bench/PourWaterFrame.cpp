@@ -65,6 +65,12 @@ void BM_PouringFrame(benchmark::State& state) {
   PourWaterBenchScene scene;
   scene.OnManager([](PourWaterManager& m) {
     m.StopRecording();
+    m.mAnimator->SetTrigger("S3S4");
+  });
+  scene.Frames(2);
+  // The set's animation shows the jug and lets the stream run, as after the roll.
+  scene.OnManager([](PourWaterManager& m) {
+    m.mAnimator->SetTrigger("S4S5");
     m.isPlayAnim = true;
   });
   scene.Frames(30);
