@@ -33,6 +33,7 @@ class Compass;
 class Gyroscope;
 class Accelerometer;
 class Microphone;
+class WavStream;
 
 // How the phone's location service behaves, as a scenario sets it. It takes effect at once: Off is the
 // visitor's switch (a started service stops, and a start leaves it stopped); the others switch location
@@ -56,6 +57,7 @@ class VirtualDevice {
   // How far ahead of the camera a tracked picture comes into view.
   static constexpr float kTrackedPictureDistanceMetres = 0.4f;
   static constexpr float kMicrophoneToneHz = 440.0f;
+  static constexpr float kMaxMicrophoneToneHz = 20000.0f;
 
   static VirtualDevice& Current();
 
@@ -117,6 +119,12 @@ class VirtualDevice {
   void SetMicrophones(std::vector<std::string> names);
   // A sine tone of that peak amplitude, 0 (silence) to 1; other values are refused with a log line.
   void SetMicrophoneLevel(float amplitude);
+  // A sine tone of that frequency (above 0, at most kMaxMicrophoneToneHz) and peak amplitude (0 to 1),
+  // in place of any file; refused with a log line, changing nothing, otherwise.
+  bool SetMicrophoneTone(float frequencyHz, float amplitude);
+  // A WAV file (WavStream.h) heard from now on in scene time, whether or not anything records, and
+  // silence after its end; false, with a log line and the sound unchanged, when it cannot be read.
+  bool SetMicrophoneFile(const std::string& path);
   float microphoneLevel() const { return micLevel_; }
   // The AR camera pose of the visitor now, in the frame of the current AR session.
   ARPose arCameraPose() const;
@@ -175,6 +183,9 @@ class VirtualDevice {
   bool picturePlaced_ = false;
 
   float micLevel_ = 0;
+  float micToneHz_ = kMicrophoneToneHz;
+  std::shared_ptr<WavStream> micFile_;  // shared so that the header needs no complete type
+  bool micFileEndReported_ = false;
   double micDue_ = 0;  // samples owed to the recording, with the fraction carried to the next step
   std::uint64_t micSample_ = 0;
 };

@@ -70,5 +70,6 @@ void AddGameDirectives(DirectiveTable& table);
 // The mini-game frame's section of `dump-panel`.
 void AddGamePanelLines(Engine& engine, std::vector<std::string>& lines);
 void AddGames3Directives(DirectiveTable& table);
+void AddMicrophoneDirectives(DirectiveTable& table);
 
 }  // namespace lotus::host

@@ -45,6 +45,7 @@ const DirectiveTable& StandardDirectives() {
     AddARDirectives(t);
     AddScreenshotDirectives(t);
     AddMapDirectives(t);
+    AddMicrophoneDirectives(t);
     AddOutputDirectives(t);
     AddGameDirectives(t);
     AddGames3Directives(t);

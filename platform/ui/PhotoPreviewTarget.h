@@ -1,7 +1,7 @@
 #pragma once
 // Where a scene shows a photo as soon as it is taken: its preview image. The preview keeps its width
-// and takes the photo's aspect ratio as its height; the UI's raw image implements this. It is used
-// only during the call that takes the photo, never kept.
+// and takes the photo's aspect ratio as its height; the UI's raw image implements this. Photo capture
+// uses it only during the call that takes the photo, never keeps it.
 #include <memory>
 
 #include "platform/core/Vector.h"
