@@ -12,6 +12,7 @@
 #include "platform/device/TouchScreen.h"
 #include "platform/device/VirtualDevice.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
 #include "support/ModuleFixture.h"
 #include "tracked/ARObjectController.h"
 #include "tracked/ARObjectGenerator.h"
@@ -269,6 +270,47 @@ TEST_F(MainScene, RenderCameraClearsToASolidColourTenFramesIn) {
   camera->clearFlags = CameraClearFlags::Depth;
   Frames();
   EXPECT_EQ(camera->clearFlags, CameraClearFlags::SolidColor);
+}
+
+}  // namespace
+}  // namespace lotus
+
+namespace lotus {
+namespace {
+
+TEST_F(MainScene, ThePanelMovesBetweenItsLayoutsInHalfASecondAndAMoveCanBeReversedMidway) {
+  Command("OpenMainScene");
+  Frames(2);
+  MainSceneManager* manager = Run([&] { return module_.engine().FindObjectOfType<MainSceneManager>(); });
+  ASSERT_NE(manager, nullptr);
+  Gesture* panel = manager->gesture.Get();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->enable) << "the scene opens in the tracker layout";
+  Run([&] { manager->TransferingToStick(); });
+  Frames(7);  // 0.23 s
+  EXPECT_TRUE(manager->isTransferStick);
+  const Vector2 midway = panel->Image()->sizeDelta();
+  EXPECT_LT(midway.x, 640);
+  EXPECT_GT(midway.x, 400);
+  Frames(9);  // 0.53 s: done, applied once
+  EXPECT_FALSE(manager->isTransferStick);
+  EXPECT_TRUE(panel->enable);
+  Frames(2);
+  EXPECT_EQ(panel->Panel()->sizeDelta(), MainSceneManager::kStickerImageSize) << "the sticker layout";
+
+  Run([&] { manager->TransferingToTracker(); });
+  Frames(6);
+  Run([&] { manager->TransferingToStick(); });  // reversed from where the panel stands
+  EXPECT_TRUE(manager->isTransferStick);
+  EXPECT_FALSE(manager->isTransferTracker);
+  EXPECT_EQ(manager->timer, 0);
+  Frames(16);
+  EXPECT_FALSE(manager->isTransferStick || manager->isTransferTracker);
+  Run([&] { manager->TransferingToTracker(); });
+  Frames(18);
+  EXPECT_FALSE(panel->enable) << "the gestures stay off in the tracker layout";
+  EXPECT_EQ(panel->Image()->sizeDelta(), MainSceneManager::kTrackerImageSize);
+  EXPECT_EQ(panel->Panel()->anchoredPosition(), MainSceneManager::kPanelPosition);
 }
 
 }  // namespace
