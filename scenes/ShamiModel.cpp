@@ -182,7 +182,7 @@ AnimationClip Hop(float seconds, bool loop) {
   return Clip(seconds, loop, {{0, kRest}, {q, air}, {2 * q, land}, {3 * q, air}, {seconds, kRest}});
 }
 AnimationClip Pray() {
-  const auto hands = With({{kArmL, 75}, {kArmR, 75}, {kArmLSide, -28}, {kArmRSide, -28}, {kBow, 6}});
+  const auto hands = With({{kArmL, 50}, {kArmR, 50}, {kArmLSide, -30}, {kArmRSide, -30}, {kBow, 6}});
   auto nod = hands;
   nod[kBow] = 12;
   return Clip(2, true, {{0, hands}, {1, nod}, {2, hands}});

@@ -3,9 +3,13 @@
 // a camera that draws into a picture on a canvas, and a canvas placed before a camera.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/media/Picture.h"
+#include "platform/core/Color.h"
+#include "platform/core/Vector.h"
 #include "platform/render/RenderTarget.h"
 
 namespace lotus {
@@ -27,6 +31,24 @@ std::shared_ptr<Picture> TargetPicture(const std::shared_ptr<RenderTarget>& targ
 // A screen-space canvas `distance` before `camera`, on the 640-wide reference. Such canvases draw
 // before the camera's 3D, in sorting order: above the webcam picture's (0) at the default.
 SceneObject* CameraCanvas(Engine& e, const std::string& name, Camera& camera, float distance, int sortingOrder = 10);
+
+}  // namespace scene
+}  // namespace lotus
+
+namespace lotus {
+class Animator;
+class Text;
+namespace scene {
+
+// A pink lotus on a clear ground, `size` pixels square.
+std::shared_ptr<Picture> LotusPicture(int size);
+// A card animator on `object`: each trigger leads to its state, "Shown" (`property` fading from 0 to
+// 1 in a quarter second) or "Hidden" (0 at once); it starts hidden unless `shown`.
+void AddFadeAnimator(SceneObject& object, const std::vector<std::pair<std::string, std::string>>& triggers,
+                     const std::string& property, bool shown = false);
+// A text block that wraps inside its rect, anchored at its top left.
+Text* AddParagraph(Engine& e, SceneObject* parent, const std::string& name, const std::string& text, int fontSize,
+                   Vector2 size, Vector2 position, Color color);
 
 }  // namespace scene
 }  // namespace lotus
