@@ -61,5 +61,6 @@ void AddTouchDirectives(DirectiveTable& table);
 void AddARDirectives(DirectiveTable& table);
 void AddScreenshotDirectives(DirectiveTable& table);
 void AddMapDirectives(DirectiveTable& table);
+void AddTrackedDirectives(DirectiveTable& table);
 
 }  // namespace lotus::host

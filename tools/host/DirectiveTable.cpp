@@ -45,6 +45,7 @@ const DirectiveTable& StandardDirectives() {
     AddARDirectives(t);
     AddScreenshotDirectives(t);
     AddMapDirectives(t);
+    AddTrackedDirectives(t);
     AddOutputDirectives(t);
     return t;
   }();
