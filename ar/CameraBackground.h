@@ -39,6 +39,10 @@ class CameraBackground : public Behaviour<CameraBackground> {
   // way asked for, or the first when none does. Needs at least one device.
   static std::size_t ChooseDevice(const std::vector<WebCamDevice>& devices, bool useBackCam);
 
+  // The front camera's local scale for a feed reporting `rotation` degrees: a left-right mirror of
+  // the upright picture whatever the rotation.
+  static Vector3 FrontCameraMirror(int rotation);
+
   void SetCamera(bool useBackCam);
   void SetBackgroundSize();
 

@@ -172,7 +172,10 @@ TEST_F(RunnerTest, ObjectDirectivesSeeWhereAnObjectStandsAndWaitForItToGetThere)
       "expect-object Marker at 1.004 -2 0.4 within 0\n"  // inside the 5 mm
       "dump-object Nowhere\n");
   EXPECT_EQ(r.exit, kExitOk) << r.err;
-  EXPECT_EQ(r.out, "Marker 0.000 0.000 0.000\nMarker 1.000 -2.000 0.400\nNowhere absent\n");
+  EXPECT_EQ(r.out,
+            "Marker 0.000 0.000 0.000 rotation 0.0 0.0 0.0 scale 1.000 1.000 1.000 active 1 parent -\n"
+            "Marker 1.000 -2.000 0.400 rotation 0.0 0.0 0.0 scale 1.000 1.000 1.000 active 1 parent -\n"
+            "Nowhere absent\n");
 
   const struct {
     const char* line;
@@ -191,6 +194,31 @@ TEST_F(RunnerTest, ObjectDirectivesSeeWhereAnObjectStandsAndWaitForItToGetThere)
     EXPECT_EQ(r.out, "") << c.line;
     EXPECT_EQ(r.err, folder() + "/test.scn" + c.err);
   }
+}
+
+TEST_F(RunnerTest, DumpAnimatorShowsTheStateAndTheTriggersSetSinceTheLastDump) {
+  RunResult r = Run(
+      "send OpenPhotoScene\n"
+      "frames 2\n"
+      "dump-animator CanvasOverlay\n"
+      "dump-animator CanvasOverlay\n"
+      "invoke PhotoSceneManager OnClickStartBtn\n"
+      "invoke PhotoSceneManager OnClickStartBtn\n"
+      "frames 1\n"
+      "dump-animator CanvasOverlay\n"
+      "dump-animator Nowhere\n"
+      "dump-animator PhotoSceneManager\n"
+      "dump-object SwitchButton\n"
+      "dump-object ShamiPray\n");
+  EXPECT_EQ(r.exit, kExitOk) << r.err;
+  EXPECT_EQ(r.out,
+            "CanvasOverlay state Intro triggers step1\n"
+            "CanvasOverlay state Intro triggers -\n"
+            "CanvasOverlay state Photo triggers step2,step2\n"
+            "Nowhere absent\n"
+            "PhotoSceneManager no-animator\n"
+            "SwitchButton 540.000 115.590 0.000 rotation 0.0 0.0 0.0 scale 1.000 1.000 1.000 active 1 parent CanvasOverlay\n"
+            "ShamiPray 0.000 -50.000 0.000 rotation 0.0 0.0 0.0 scale 1.000 1.000 1.000 active 0 parent ShamiStage\n");
 }
 
 TEST_F(RunnerTest, CameraAssetReadsThePictureFromTheAssetsFolder) {

@@ -71,5 +71,6 @@ void AddGameDirectives(DirectiveTable& table);
 void AddGamePanelLines(Engine& engine, std::vector<std::string>& lines);
 void AddGames3Directives(DirectiveTable& table);
 void AddMicrophoneDirectives(DirectiveTable& table);
+void AddTrackedDirectives(DirectiveTable& table);
 
 }  // namespace lotus::host

@@ -46,6 +46,7 @@ const DirectiveTable& StandardDirectives() {
     AddScreenshotDirectives(t);
     AddMapDirectives(t);
     AddMicrophoneDirectives(t);
+    AddTrackedDirectives(t);
     AddOutputDirectives(t);
     AddGameDirectives(t);
     AddGames3Directives(t);
