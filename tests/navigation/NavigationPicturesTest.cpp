@@ -49,7 +49,9 @@ class NavigationPicturesTest : public test::LayoutSiteFixture {
     Run([&] {
       Camera* camera = Camera::main();
       EXPECT_NE(camera, nullptr);
-      if (camera != nullptr) EXPECT_TRUE(RenderScreen(*camera, shot));
+      if (camera != nullptr) {
+        EXPECT_TRUE(RenderScreen(*camera, shot));
+      }
     });
     return shot;
   }
