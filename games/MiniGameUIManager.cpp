@@ -26,6 +26,7 @@ void MiniGameUIManager::Start() {
   _textTimer1 = TextAt(canvas, kTimerText1);
   _textTimer2 = TextAt(canvas, kTimerText2);
   _textScore = TextAt(canvas, kScoreText);
+  if (SceneObject* end = canvas.FindChild(kEndScoreText)) _textEndScore = Ref<Text>(end->GetComponent<Text>());
   mAnimator = Ref<Animator>(canvas.GetComponent<Animator>());
   panelPause = Ref<PanelPause>(canvas.GetComponentInChildren<PanelPause>(true));
   if (PanelPause* pause = panelPause.Get()) {
@@ -84,7 +85,11 @@ void MiniGameUIManager::SetTime(int time) {
   Show(_textTimer2, text);
 }
 
-void MiniGameUIManager::SetScore(int score) { Show(_textScore, FormatInt(score)); }
+void MiniGameUIManager::SetScore(int score) {
+  const std::string text = FormatInt(score);
+  Show(_textScore, text);
+  Show(_textEndScore, text);
+}
 
 const std::string& MiniGameUIManager::timerText() const {
   static const std::string kNone;

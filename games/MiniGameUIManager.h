@@ -39,11 +39,14 @@ class MiniGameUIManager : public Component {
   static constexpr const char* kTimerText1 = "PanelGame/ImageTimer/Text1";
   static constexpr const char* kTimerText2 = "PanelGame/ImageTimer/Text2";
   static constexpr const char* kScoreText = "PanelGame/ImageCaught/Text";
+  // Optional: the end panel's copy of the score.
+  static constexpr const char* kEndScoreText = "PanelEnd/Score";
 
   Ref<Animator> mAnimator;
   Ref<Text> _textTimer1;
   Ref<Text> _textTimer2;
   Ref<Text> _textScore;
+  Ref<Text> _textEndScore;
   Ref<PanelPause> panelPause;
 
   // Finds the texts, the animator and the pause panel, and subscribes to the pause panel's buttons.
@@ -59,7 +62,7 @@ class MiniGameUIManager : public Component {
   void OnClickBackBtn();
   // "D2" in both timer texts: 29 shows "29", 5 shows "05".
   void SetTime(int time);
-  // Plain decimal.
+  // Plain decimal, in the score text and the end panel's.
   void SetScore(int score);
 
   const std::string& timerText() const;

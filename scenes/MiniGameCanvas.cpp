@@ -205,7 +205,9 @@ MiniGameCanvas BuildMiniGameFrame(Engine& e, SceneObject& canvas, MiniGameUIMana
   TopBar(e, out.panelGame, ui, texts);
   CountPanel(e, &canvas);
   out.panelEnd = Panel(e, &canvas, "PanelEnd", true);
-  AddText(e, out.panelEnd, "Title", texts.endTitle, 120, {960, 200}, {0, 240}, kGold);
+  AddText(e, out.panelEnd, "Title", texts.endTitle, 120, {960, 200}, {0, 300}, kGold);
+  AddText(e, out.panelEnd, "ScoreLabel", texts.scoreLabel, 48, {600, 80}, {0, 140});
+  AddText(e, out.panelEnd, "Score", "0", 140, {800, 180}, {0, 20}, kGold);
   // No dimming: the win's particles and the lit icons show through.
   if (withWin) out.panelWin = Panel(e, &canvas, "PanelWin", false);
   SceneObject* start = StartPanel(e, &canvas, ui, texts);

@@ -88,6 +88,7 @@ TEST_F(MiniGameFrameTest, TimeTextsShowTwoDigitsAndTheScorePlainDecimal) {
   }
   Run([&] { ui->SetScore(120); });
   EXPECT_EQ(ui->_textScore->text(), "120");
+  EXPECT_EQ(ui->_textEndScore->text(), "120");
   Run([&] { ui->SetScore(0); });
   EXPECT_EQ(ui->_textScore->text(), "0");
 }
