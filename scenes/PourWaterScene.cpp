@@ -31,8 +31,8 @@ constexpr float kBottleRadius = 0.07f;
 constexpr float kBottleHeight = 0.24f;
 constexpr float kStreamHeight = 0.42f;  // the jug's spout above the table
 
-// An upright cylinder (sides and both caps) from y = 0 to `height`.
-std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 24) {
+// An upright cylinder from y = 0 to `height`, with both caps or as an open tube.
+std::shared_ptr<Mesh> Cylinder(float radius, float height, bool caps = true, int segments = 24) {
   auto m = std::make_shared<Mesh>();
   for (int i = 0; i <= segments; ++i) {
     const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
@@ -45,7 +45,8 @@ std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 24) {
   m->vertices.push_back({0, height, 0});
   for (int i = 0; i < segments; ++i) {
     const int a = 2 * i, b = 2 * i + 1, c = 2 * i + 2, d = 2 * i + 3;
-    m->triangles.insert(m->triangles.end(), {a, b, d, a, d, c, bottom, a, c, bottom + 1, d, b});
+    m->triangles.insert(m->triangles.end(), {a, b, d, a, d, c});
+    if (caps) m->triangles.insert(m->triangles.end(), {bottom, a, c, bottom + 1, d, b});
   }
   m->RecalculateBounds();
   return m;
@@ -105,7 +106,7 @@ SceneObject* BuildSet(Engine& e) {
   SceneObject* set = e.CreateObject("PourWaterSet");
   set->transform().SetPosition({0, -0.3f, 0.85f});
 
-  SceneObject* bottle = &AddMesh(e, set, "Bottle", Cylinder(kBottleRadius, kBottleHeight), Color{0.8f, 0.92f, 1, 0.28f},
+  SceneObject* bottle = &AddMesh(e, set, "Bottle", Cylinder(kBottleRadius, kBottleHeight, false), Color{0.8f, 0.92f, 1, 0.28f},
                                  {0, 0, 0})->gameObject();
   auto* bottleCollider = bottle->AddComponent<BoxCollider>();
   bottleCollider->center = {0, kBottleHeight / 2, 0};
