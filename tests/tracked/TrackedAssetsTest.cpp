@@ -1,4 +1,4 @@
-// The photo of the printed picture that the tracker demo's phone camera sees on a 1080 x 1920 screen:
+// The photo of the printed picture that the tracker demo's phone camera sees on a 540 x 960 screen:
 // the picture held close, filling the part of the screen that the colour detector's frame copy takes,
 // on the light border of the bands it leaves out. Drawn here so it can be made again: set
 // LOTUS_WRITE_TRACKED_ASSETS to write it.
@@ -17,7 +17,7 @@ namespace {
 
 TEST(TrackedAssets, ThePortraitPhotoIsTheDrawnPicture) {
   const std::string path = std::string(LOTUS_SOURCE_DIR) + "/assets/ar/reference_photo_portrait.png";
-  const Picture drawn = test::PortraitReferencePhoto(1080, 1920);
+  const Picture drawn = test::PortraitReferencePhoto(540, 960);
   if (std::getenv("LOTUS_WRITE_TRACKED_ASSETS") != nullptr) {
     std::string error;
     ASSERT_TRUE(WritePngFile(path, drawn, PngChannels::Rgb, &error)) << error;

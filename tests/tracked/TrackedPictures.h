@@ -1,7 +1,7 @@
 #pragma once
 // The printed picture as a phone on a W x H screen photographs it held close: the picture fills the
 // part of the screen that the colour detector's frame copy takes, on the light border of the bands it
-// leaves out. The tracker demo's 1080 x 1920 photo is committed (TrackedAssetsTest); tests draw
+// leaves out. The tracker demo's 540 x 960 photo is committed (TrackedAssetsTest); tests draw
 // smaller ones.
 #include "ar/ArAssetPictures.h"
 
