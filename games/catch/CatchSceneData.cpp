@@ -74,7 +74,9 @@ std::optional<CatchSceneData> ParseCatchSceneData(std::string_view json) {
     kind.flowerId = *id;
     const std::string colour = JsonText(flower, "flowerColor");
     if (auto c = ParseHtmlColor(colour)) kind.flowerColor = *c;
-    else Log::Warning(Cat("catch game: the colour \"", colour, "\" of flower ", *id, " is not #RRGGBB or #RRGGBBAA; the lotus keeps its own"));
+    else if (flower.contains("flowerColor"))
+      Log::Warning(Cat("catch game: the colour \"", colour, "\" of flower ", *id,
+                       " is not #RRGGBB or #RRGGBBAA; the lotus keeps its own"));
     data.listFlower.push_back(kind);
   }
   return data;

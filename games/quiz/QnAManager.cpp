@@ -17,6 +17,7 @@ void QnAManager::Awake() {
   }
   _TCanvasBackground = Ref<SceneObject>(canvas->FindChild("ImageBackground"));
   _TCanvasARBackground = Ref<SceneObject>(canvas->FindChild("ImageARBackground"));
+  if (SceneObject* toggle = canvas->FindChild("Toggle")) arToggle_ = Ref<Toggle>(toggle->GetComponent<Toggle>());
 }
 
 void QnAManager::Start() {
@@ -39,6 +40,7 @@ void QnAManager::AREnable(bool enable) {
   if (picture == nullptr) return;
   picture->SetActive(!enable);
   if (SceneObject* camera = _TCanvasARBackground.Get()) camera->SetActive(enable);
+  if (Toggle* toggle = arToggle_.Get()) toggle->SetIsOnWithoutNotify(enable);
 }
 
 void QnAManager::OnToogle(Toggle& toggle) { AREnable(toggle.isOn()); }

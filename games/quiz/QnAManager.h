@@ -34,6 +34,7 @@ class QnAManager : public Behaviour<QnAManager>, public QuizARTarget {
   std::string _QnATitle;
   Ref<UIManager> mUIManager;
   Ref<SceneObject> _TCanvasBackground, _TCanvasARBackground;
+  Ref<Toggle> arToggle_;  // shows the background in use, whoever switched it
   std::int32_t _QnAId = 0;
 };
 

@@ -122,8 +122,11 @@ TEST_F(CatchGame, ARingDroppedOnALotusCatchesItOnceAndTheNextRingPassesThrough) 
   test::LogCapture log;
   SceneObject* lotus = PinLotus({0, -1.0f, 0});
   const std::string kind = lotus->name();
-  Throw(0);  // a tap: no force, the ring drops from below the camera
-  Frames(2);
+  // A tap on the touch area is a swipe of no length: the ring drops from below the camera.
+  Run([] { TouchScreen::Current().TouchDown(0, 540, 900); });
+  Frames(1);
+  Run([] { TouchScreen::Current().TouchUp(0, 540, 900); });
+  Frames(1);
   Throw(0);
   Frames(90);  // both fall; the first holds the lotus, rises and books the catch
   EXPECT_EQ(game().score(), 1);

@@ -239,11 +239,15 @@ TEST_F(QuizScene, TheHostAndTheToggleSwitchTheBackground) {
   EXPECT_TRUE(shown("ImageARBackground"));
   Command("QnASceneAROn", "False");
   EXPECT_TRUE(shown("ImageBackground"));
+  EXPECT_FALSE(Run([] { return Engine::Current().FindObject("CanvasQnA/Toggle")->GetComponent<Toggle>()->isOn(); }));
   Run([] {
     auto* toggle = Engine::Current().FindObject("CanvasQnA/Toggle")->GetComponent<Toggle>();
     toggle->SetIsOn(true);
   });
   EXPECT_TRUE(shown("ImageARBackground"));
+  Command("QnASceneAROn", "false");
+  EXPECT_FALSE(Run([] { return Engine::Current().FindObject("CanvasQnA/Toggle")->GetComponent<Toggle>()->isOn(); }));
+  EXPECT_TRUE(shown("ImageBackground"));
 }
 
 }  // namespace
