@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bridge/PictureCache.h"
+#include "platform/animation/ResetOnCopy.h"
 #include "platform/engine/Engine.h"
 #include "platform/media/Picture.h"
 
@@ -47,7 +48,7 @@ class WWWController : public Behaviour<WWWController> {
   void SetSharedPictureBytes(std::size_t bytes) { pictures_.SetCap(bytes); }
   const PictureCache& sharedPictures() const { return pictures_; }
   // Picture requests that went to the network (the others joined a fetch or found the picture kept).
-  std::size_t pictureFetches() const { return pictureFetches_; }
+  std::size_t pictureFetches() const { return *pictureFetches_; }
 
  private:
   // The callbacks of everyone who asked for one address while it is fetched. Owned by the fetch's
@@ -66,8 +67,9 @@ class WWWController : public Behaviour<WWWController> {
   void Finish(const std::string& url, const std::shared_ptr<const Picture>& picture);
 
   PictureCache pictures_{kSharedPictureBytes};
-  std::unordered_map<std::string, std::weak_ptr<PictureFetch>> fetching_;
-  std::size_t pictureFetches_ = 0;
+  // A copy's fetches are its own: it joins none of the original's.
+  ResetOnCopy<std::unordered_map<std::string, std::weak_ptr<PictureFetch>>> fetching_;
+  ResetOnCopy<std::size_t> pictureFetches_;
 };
 
 }  // namespace lotus
