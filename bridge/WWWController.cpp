@@ -97,12 +97,11 @@ void WWWController::SendRequest(const std::string& url, ReceiveImage callback) {
   fetch->waiters.push_back(std::move(callback));
   (*fetching_)[url] = fetch;
   ++*pictureFetches_;
-  StartSequence(FetchPicture(url, std::move(fetch)));
+  StartSequence(FetchPicture(url, HttpClient::Current().Start(url), std::move(fetch)));
 }
 
 // Runs only while the controller lives and is active (its sequences die with it), so `this` holds.
-Sequence WWWController::FetchPicture(std::string url, std::shared_ptr<PictureFetch> fetch) {
-  HttpRequest request = HttpClient::Current().Start(url);
+Sequence WWWController::FetchPicture(std::string url, HttpRequest request, std::shared_ptr<PictureFetch> fetch) {
   HttpCompletionOrder::Ticket ticket(SharedOrder(State().order), request);
   co_await until([&ticket] { return ticket.Ready(); });
   ticket.Leave();

@@ -24,6 +24,7 @@
 #include "platform/animation/ResetOnCopy.h"
 #include "platform/engine/Engine.h"
 #include "platform/media/Picture.h"
+#include "platform/net/HttpRequest.h"
 
 namespace lotus {
 
@@ -63,7 +64,7 @@ class WWWController : public Behaviour<WWWController> {
   };
   static Statics& State() { return Engine::Current().Service<Statics>(); }
   bool CanSend(const std::string& url) const;
-  Sequence FetchPicture(std::string url, std::shared_ptr<PictureFetch> fetch);
+  Sequence FetchPicture(std::string url, HttpRequest request, std::shared_ptr<PictureFetch> fetch);
   void Finish(const std::string& url, const std::shared_ptr<const Picture>& picture);
 
   PictureCache pictures_{kSharedPictureBytes};
