@@ -16,6 +16,18 @@ namespace lotus {
 class PictureCache {
  public:
   explicit PictureCache(std::size_t capBytes) : cap_(capBytes) {}
+  // A copy (of a template's component) starts empty with the same cap: the entries' places in the
+  // list of uses belong to the original.
+  PictureCache(const PictureCache& other) : cap_(other.cap_) {}
+  PictureCache& operator=(const PictureCache& other) {
+    if (this != &other) {
+      entries_.clear();
+      uses_.clear();
+      bytes_ = 0;
+      cap_ = other.cap_;
+    }
+    return *this;
+  }
 
   // Null when the address is not kept; a hit counts as a use.
   std::shared_ptr<const Picture> Find(const std::string& address);

@@ -88,21 +88,20 @@ void WWWController::SendRequest(const std::string& url, ReceiveImage callback) {
     StartSequence(DeliverKept(std::move(kept), std::move(callback)));
     return;
   }
-  if (auto it = fetching_.find(url); it != fetching_.end())
+  if (auto it = fetching_->find(url); it != fetching_->end())
     if (std::shared_ptr<PictureFetch> fetch = it->second.lock()) {
       fetch->waiters.push_back(std::move(callback));
       return;
     }
   auto fetch = std::make_shared<PictureFetch>();
   fetch->waiters.push_back(std::move(callback));
-  fetching_[url] = fetch;
-  ++pictureFetches_;
-  StartSequence(FetchPicture(url, std::move(fetch)));
+  (*fetching_)[url] = fetch;
+  ++*pictureFetches_;
+  StartSequence(FetchPicture(url, HttpClient::Current().Start(url), std::move(fetch)));
 }
 
 // Runs only while the controller lives and is active (its sequences die with it), so `this` holds.
-Sequence WWWController::FetchPicture(std::string url, std::shared_ptr<PictureFetch> fetch) {
-  HttpRequest request = HttpClient::Current().Start(url);
+Sequence WWWController::FetchPicture(std::string url, HttpRequest request, std::shared_ptr<PictureFetch> fetch) {
   HttpCompletionOrder::Ticket ticket(SharedOrder(State().order), request);
   co_await until([&ticket] { return ticket.Ready(); });
   ticket.Leave();
@@ -115,7 +114,7 @@ Sequence WWWController::FetchPicture(std::string url, std::shared_ptr<PictureFet
 }
 
 void WWWController::Finish(const std::string& url, const std::shared_ptr<const Picture>& picture) {
-  fetching_.erase(url);
+  fetching_->erase(url);
   if (picture) pictures_.Keep(url, picture);
 }
 

@@ -21,8 +21,10 @@
 #include <vector>
 
 #include "bridge/PictureCache.h"
+#include "platform/animation/ResetOnCopy.h"
 #include "platform/engine/Engine.h"
 #include "platform/media/Picture.h"
+#include "platform/net/HttpRequest.h"
 
 namespace lotus {
 
@@ -47,7 +49,7 @@ class WWWController : public Behaviour<WWWController> {
   void SetSharedPictureBytes(std::size_t bytes) { pictures_.SetCap(bytes); }
   const PictureCache& sharedPictures() const { return pictures_; }
   // Picture requests that went to the network (the others joined a fetch or found the picture kept).
-  std::size_t pictureFetches() const { return pictureFetches_; }
+  std::size_t pictureFetches() const { return *pictureFetches_; }
 
  private:
   // The callbacks of everyone who asked for one address while it is fetched. Owned by the fetch's
@@ -62,12 +64,13 @@ class WWWController : public Behaviour<WWWController> {
   };
   static Statics& State() { return Engine::Current().Service<Statics>(); }
   bool CanSend(const std::string& url) const;
-  Sequence FetchPicture(std::string url, std::shared_ptr<PictureFetch> fetch);
+  Sequence FetchPicture(std::string url, HttpRequest request, std::shared_ptr<PictureFetch> fetch);
   void Finish(const std::string& url, const std::shared_ptr<const Picture>& picture);
 
   PictureCache pictures_{kSharedPictureBytes};
-  std::unordered_map<std::string, std::weak_ptr<PictureFetch>> fetching_;
-  std::size_t pictureFetches_ = 0;
+  // A copy's fetches are its own: it joins none of the original's.
+  ResetOnCopy<std::unordered_map<std::string, std::weak_ptr<PictureFetch>>> fetching_;
+  ResetOnCopy<std::size_t> pictureFetches_;
 };
 
 }  // namespace lotus

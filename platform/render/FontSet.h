@@ -2,8 +2,10 @@
 // The fonts a text is drawn with, in order: each character comes from the first font that has it (a
 // CJK face first, then fallbacks such as an emoji font), and a character that no font has is left
 // out: it neither advances nor draws. Lines are measured by the first font's ascender and descender.
+// Thread-compatible, as its fonts are.
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/Font.h"
@@ -32,6 +34,14 @@ class FontSet {
 
  private:
   std::vector<std::unique_ptr<Font>> fonts_;
+  struct Owner {
+    const Font* font = nullptr;  // none has it
+    float advanceEm = 0;
+  };
+  const Owner& OwnerOf(char32_t cp) const;
+  // Each character looked up so far, so that measuring and drawing a text asks the faces once per
+  // character, not on every pass.
+  mutable std::unordered_map<char32_t, Owner> owners_;
 };
 
 }  // namespace lotus

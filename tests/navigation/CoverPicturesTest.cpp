@@ -45,7 +45,9 @@ TEST_F(CoverPicturesTest, EachAddressIsFetchedOnceForEveryLabelAndCard) {
     ASSERT_NE(image, nullptr);
     ASSERT_NE(image->texture, nullptr) << ref->title();
     auto [first, fresh] = shown.emplace(ref->detailCoverImage(), image->texture);
-    if (!fresh) EXPECT_EQ(image->texture, first->second) << ref->title() << ": the same picture, not a copy";
+    if (!fresh) {
+      EXPECT_EQ(image->texture, first->second) << ref->title() << ": the same picture, not a copy";
+    }
     Run([&] { panel->CloseInterface(); });
     Frame();
   }

@@ -276,3 +276,29 @@ TEST_F(SharedPictureTest, AFetchAbandonedWithItsSequenceIsNotJoinedAndItsAskersA
 
 }  // namespace
 }  // namespace lotus
+
+namespace lotus {
+namespace {
+
+TEST(PictureCacheTest, ACopyStartsEmptyAndBothGoOnOnTheirOwn) {
+  auto picture = [](int side) { return std::make_shared<const Picture>(side, side); };
+  PictureCache original(3 * PictureCache::BytesOf(Picture(2, 2)));
+  original.Keep("a", picture(2));
+  original.Keep("b", picture(2));
+  PictureCache copy(original);
+  EXPECT_EQ(copy.size(), 0u);
+  EXPECT_EQ(copy.Find("a"), nullptr);
+  copy.Keep("c", picture(2));
+  copy.SetCap(0);
+  EXPECT_EQ(copy.size(), 0u);
+  ASSERT_NE(original.Find("a"), nullptr) << "the original keeps its own";
+  original.Keep("d", picture(2));
+  original.Keep("e", picture(2));  // over the cap: b, used longest ago, goes
+  EXPECT_EQ(original.Find("b"), nullptr);
+  EXPECT_EQ(original.size(), 3u);
+  copy = original;
+  EXPECT_EQ(copy.size(), 0u);
+}
+
+}  // namespace
+}  // namespace lotus

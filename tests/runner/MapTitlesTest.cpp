@@ -101,3 +101,37 @@ TEST(MapTitlesTest, ACrowdOfTitlesNeverOverlaps) {
 
 }  // namespace
 }  // namespace lotus::host
+
+namespace lotus::host {
+namespace {
+
+TEST(MapTitlesTest, ATitleKeepsClearOfTheRouteWhereItCanAndCrossesItRatherThanShrink) {
+  const std::vector<MapTitle> one = {{500, 500, 6, "大雄寶殿", 20}};
+  const std::vector<MapSegment> downRight = {{540, 0, 540, 1200}};  // through the place on the right
+  std::vector<PlacedTitle> placed = PlaceTitles(one, kMap, Measure, downRight);
+  ASSERT_EQ(placed.size(), 1u);
+  EXPECT_FALSE(Crosses(downRight[0], placed[0].box));
+  EXPECT_LT(placed[0].box.x1, 500) << "left of its marker";
+  // Lines on every side: a whole title over one of them.
+  const std::vector<MapSegment> cage = {{0, 480, 1200, 480}, {0, 520, 1200, 520}, {480, 0, 480, 1200},
+                                        {520, 0, 520, 1200}};
+  placed = PlaceTitles(one, kMap, Measure, cage);
+  ASSERT_EQ(placed.size(), 1u);
+  EXPECT_EQ(placed[0].text, "大雄寶殿");
+}
+
+TEST(MapTitlesTest, ASegmentCrossesABoxWhenAnyPartOfItIsInside) {
+  const MapBox box{10, 10, 20, 20};
+  const struct {
+    MapSegment s;
+    bool crosses;
+  } cases[] = {
+      {{0, 15, 30, 15}, true},   {{15, 0, 15, 30}, true}, {{0, 0, 30, 30}, true},  {{12, 12, 13, 13}, true},
+      {{0, 0, 5, 30}, false},    {{0, 25, 30, 25}, false}, {{0, 30, 30, 22}, false}, {{21, 0, 21, 30}, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Crosses(c.s, box), c.crosses) << c.s.x0 << "," << c.s.y0 << " to " << c.s.x1 << "," << c.s.y1;
+}
+
+}  // namespace
+}  // namespace lotus::host

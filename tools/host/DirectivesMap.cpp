@@ -241,7 +241,12 @@ void DrawTitles(Picture& picture, const SiteView& view, const MapFrame& frame) {
   const MeasureText measure = [](std::string_view text, int pixels) {
     return static_cast<double>(UnwrappedWidth(text, static_cast<float>(pixels), SharedFonts()));
   };
-  for (const PlacedTitle& placed : PlaceTitles(titles, {0, 0, kMapPixels, kMapPixels}, measure)) {
+  std::vector<MapSegment> route;
+  for (std::size_t i = 1; i < view.route.size(); ++i) {
+    const Point a = frame.ToMap(view.route[i - 1]), b = frame.ToMap(view.route[i]);
+    route.push_back({a.x, a.y, b.x, b.y});
+  }
+  for (const PlacedTitle& placed : PlaceTitles(titles, {0, 0, kMapPixels, kMapPixels}, measure, route)) {
     const int pixels = titles[placed.index].pixels;
     const double baseline = placed.box.y0 + kAscentEm * pixels;
     BlitText(picture, placed.text, {static_cast<float>(placed.box.x0), static_cast<float>(kMapPixels - baseline)},

@@ -1,5 +1,6 @@
 #include "tools/host/MapTitles.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/ui/CodePoints.h"
@@ -40,8 +41,9 @@ std::vector<std::size_t> CodePointEnds(std::string_view text) {
 
 class Placer {
  public:
-  Placer(const std::vector<MapTitle>& titles, const MapBox& bounds, const MeasureText& measure)
-      : titles_(titles), bounds_(bounds), measure_(measure) {
+  Placer(const std::vector<MapTitle>& titles, const MapBox& bounds, const MeasureText& measure,
+         const std::vector<MapSegment>& lines)
+      : titles_(titles), bounds_(bounds), measure_(measure), lines_(lines) {
     for (const MapTitle& t : titles) taken_.push_back(MarkerBox(t));
   }
 
@@ -60,14 +62,24 @@ class Placer {
       if (Try(i, t.text.substr(0, ends[n - 1]) + kEllipsis)) return;
   }
 
+  // Clear of the lines if any place is, else over them: a whole title over the route reads better than
+  // a shortened one beside it.
   bool Try(std::size_t i, const std::string& text) {
     const MapTitle& t = titles_[i];
-    for (const MapBox& box : Places(t, measure_(text, t.pixels)))
-      if (Free(i, box)) {
-        placed_.push_back({i, text, box});
-        taken_.push_back(box);
-        return true;
-      }
+    const std::vector<MapBox> places = Places(t, measure_(text, t.pixels));
+    for (const bool clearOfLines : {true, false})
+      for (const MapBox& box : places)
+        if (Free(i, box) && (!clearOfLines || !OnALine(box))) {
+          placed_.push_back({i, text, box});
+          taken_.push_back(box);
+          return true;
+        }
+    return false;
+  }
+
+  bool OnALine(const MapBox& box) const {
+    for (const MapSegment& s : lines_)
+      if (Crosses(s, box)) return true;
     return false;
   }
 
@@ -82,6 +94,7 @@ class Placer {
   const std::vector<MapTitle>& titles_;
   MapBox bounds_;
   const MeasureText& measure_;
+  const std::vector<MapSegment>& lines_;
   std::vector<MapBox> taken_;  // the markers (by title index), then the titles placed
   std::vector<PlacedTitle> placed_;
 };
@@ -89,8 +102,22 @@ class Placer {
 }  // namespace
 
 std::vector<PlacedTitle> PlaceTitles(const std::vector<MapTitle>& titles, const MapBox& bounds,
-                                     const MeasureText& measure) {
-  return Placer(titles, bounds, measure).Run();
+                                     const MeasureText& measure, const std::vector<MapSegment>& lines) {
+  return Placer(titles, bounds, measure, lines).Run();
+}
+
+// Liang-Barsky: the part of the segment inside the box's slabs is not empty.
+bool Crosses(const MapSegment& s, const MapBox& box) {
+  const double dx = s.x1 - s.x0, dy = s.y1 - s.y0;
+  double enter = 0, leave = 1;
+  auto clip = [&](double p, double q) {
+    if (p == 0) return q >= 0;  // parallel: inside this slab or never
+    const double r = q / p;
+    if (p < 0) enter = std::max(enter, r);
+    else leave = std::min(leave, r);
+    return enter <= leave;
+  };
+  return clip(-dx, s.x0 - box.x0) && clip(dx, box.x1 - s.x0) && clip(-dy, s.y0 - box.y0) && clip(dy, box.y1 - s.y0);
 }
 
 }  // namespace lotus::host

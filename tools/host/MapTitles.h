@@ -1,8 +1,9 @@
 #pragma once
 // Where the map's titles go so that none covers another or another's marker: each title, in order of
 // importance, takes the first free place around its marker (right, left, above, below, then the
-// corners); where none is free it is shortened, one character at a time, with an ellipsis, and where
-// not even its first character and the ellipsis fit, it is left out. Map pixels, rows downwards.
+// corners), a place that keeps clear of the lines (the route) too if there is one; where none is free
+// it is shortened, one character at a time, with an ellipsis, and where not even its first character
+// and the ellipsis fit, it is left out. Map pixels, rows downwards.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -15,6 +16,10 @@ struct MapBox {
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // left, top, right, bottom
   bool Overlaps(const MapBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
   bool Inside(const MapBox& o) const { return x0 >= o.x0 && y0 >= o.y0 && x1 <= o.x1 && y1 <= o.y1; }
+};
+
+struct MapSegment {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
 struct MapTitle {
@@ -35,8 +40,12 @@ using MeasureText = std::function<double(std::string_view text, int pixels)>;
 
 inline constexpr const char* kEllipsis = "\u2026";
 
-// `titles` most important first; every marker is an obstacle to the others' titles.
+// `titles` most important first; every marker is an obstacle to the others' titles; `lines` are
+// avoided where a title can be.
 std::vector<PlacedTitle> PlaceTitles(const std::vector<MapTitle>& titles, const MapBox& bounds,
-                                     const MeasureText& measure);
+                                     const MeasureText& measure, const std::vector<MapSegment>& lines = {});
+
+// Whether the segment passes through the box (an end inside counts).
+bool Crosses(const MapSegment& segment, const MapBox& box);
 
 }  // namespace lotus::host
