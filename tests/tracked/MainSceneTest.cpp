@@ -315,3 +315,30 @@ TEST_F(MainScene, ThePanelMovesBetweenItsLayoutsInHalfASecondAndAMoveCanBeRevers
 
 }  // namespace
 }  // namespace lotus
+
+namespace lotus {
+namespace {
+
+TEST_F(MainScene, AFlipOrATurnOfThePhoneDuringAGlideIsActedOnWhenTheGlideEnds) {
+  Open();
+  Frames(70);  // past the AR check
+  Run([] { VirtualDevice::Current().Face(120); });
+  ASSERT_TRUE(FramesUntil(10, [&] { return Gliding(); }));
+  Run([] { Device::Current().SetOrientation(DeviceOrientation::LandscapeRight); });
+  Run([] { VirtualDevice::Current().Face(0); });  // the picture is back while the object glides away
+  ASSERT_TRUE(FramesUntil(90, [&] { return !Gliding(); }));
+  EXPECT_EQ(Generator()->mOrientation, 4) << "the glide's end takes the orientation";
+  EXPECT_GT(std::fabs(Dot(Node()->transform().localRotation(), Quaternion::Euler(0, 270, 0))), 0.9999f);
+  // The next frame sees the picture again and sends the object back.
+  Frames();
+  EXPECT_TRUE(IsAR());
+  EXPECT_EQ(Tracker(), (std::vector<std::string>{kSeen, kLost, kSeen}));
+  Command("FlipCamera");  // the front camera during the glide back
+  ASSERT_TRUE(FramesUntil(90, [&] { return !Gliding(); }));
+  Frames();
+  EXPECT_FALSE(IsAR()) << "then to the screen, for the front camera";
+  EXPECT_EQ(Tracker().size(), 3u);
+}
+
+}  // namespace
+}  // namespace lotus
