@@ -100,7 +100,12 @@ class MainSceneWithSession : public MainScene {
 
 TEST_F(MainScene, TheFirstTrueComesAsTheTrackerStartsThenLossAndReturnAreReported) {
   Command("OpenMainScene");
+  Frames();
+  const Ref<SceneObject> border(Run([&] { return module_.engine().FindObjectOfType<MainSceneManager>()->uiCameraBorder.Get(); }));
+  ASSERT_TRUE(border);
+  EXPECT_TRUE(border->activeSelf()) << "the camera border shows until a tracker starts";
   EXPECT_TRUE(FramesUntil(150, [&] { return Node() != nullptr; }));
+  EXPECT_FALSE(border->activeSelf());
   EXPECT_EQ(received.front(), Message("OnSceneLoaded"));
   EXPECT_EQ(Count(Message("OnSceneLoaded")), 1);
   EXPECT_EQ(Tracker(), std::vector<std::string>{kSeen});
