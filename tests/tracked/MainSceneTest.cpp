@@ -100,7 +100,12 @@ class MainSceneWithSession : public MainScene {
 
 TEST_F(MainScene, TheFirstTrueComesAsTheTrackerStartsThenLossAndReturnAreReported) {
   Command("OpenMainScene");
+  Frames();
+  const Ref<SceneObject> border(Run([&] { return module_.engine().FindObjectOfType<MainSceneManager>()->uiCameraBorder.Get(); }));
+  ASSERT_TRUE(border);
+  EXPECT_TRUE(border->activeSelf()) << "the camera border shows until a tracker starts";
   EXPECT_TRUE(FramesUntil(150, [&] { return Node() != nullptr; }));
+  EXPECT_FALSE(border->activeSelf());
   EXPECT_EQ(received.front(), Message("OnSceneLoaded"));
   EXPECT_EQ(Count(Message("OnSceneLoaded")), 1);
   EXPECT_EQ(Tracker(), std::vector<std::string>{kSeen});
@@ -311,6 +316,33 @@ TEST_F(MainScene, ThePanelMovesBetweenItsLayoutsInHalfASecondAndAMoveCanBeRevers
   EXPECT_FALSE(panel->enable) << "the gestures stay off in the tracker layout";
   EXPECT_EQ(panel->Image()->sizeDelta(), MainSceneManager::kTrackerImageSize);
   EXPECT_EQ(panel->Panel()->anchoredPosition(), MainSceneManager::kPanelPosition);
+}
+
+}  // namespace
+}  // namespace lotus
+
+namespace lotus {
+namespace {
+
+TEST_F(MainScene, AFlipOrATurnOfThePhoneDuringAGlideIsActedOnWhenTheGlideEnds) {
+  Open();
+  Frames(70);  // past the AR check
+  Run([] { VirtualDevice::Current().Face(120); });
+  ASSERT_TRUE(FramesUntil(10, [&] { return Gliding(); }));
+  Run([] { Device::Current().SetOrientation(DeviceOrientation::LandscapeRight); });
+  Run([] { VirtualDevice::Current().Face(0); });  // the picture is back while the object glides away
+  ASSERT_TRUE(FramesUntil(90, [&] { return !Gliding(); }));
+  EXPECT_EQ(Generator()->mOrientation, 4) << "the glide's end takes the orientation";
+  EXPECT_GT(std::fabs(Dot(Node()->transform().localRotation(), Quaternion::Euler(0, 270, 0))), 0.9999f);
+  // The next frame sees the picture again and sends the object back.
+  Frames();
+  EXPECT_TRUE(IsAR());
+  EXPECT_EQ(Tracker(), (std::vector<std::string>{kSeen, kLost, kSeen}));
+  Command("FlipCamera");  // the front camera during the glide back
+  ASSERT_TRUE(FramesUntil(90, [&] { return !Gliding(); }));
+  Frames();
+  EXPECT_FALSE(IsAR()) << "then to the screen, for the front camera";
+  EXPECT_EQ(Tracker().size(), 3u);
 }
 
 }  // namespace
