@@ -184,6 +184,16 @@ TEST_F(CanvasPaint, AWorldCanvasShowsAheadOfTheCameraAndACubeBetweenHidesIt) {
   EXPECT_TRUE(Near(CameraPicture(*camera).color.at(32, 32), kBlack));
 }
 
+TEST_F(CanvasPaint, AWorldCanvasDrawnOverTheSceneShowsThroughACubeInFront) {
+  Canvas* canvas = AddWorldCanvas(5, 2);
+  canvas->drawOverScene = true;
+  AddFullRect("Green", &canvas->gameObject())->gameObject().AddComponent<RawImage>()->color = Color::Green();
+  AddCube({0, 0, 3}, Color::Red());
+  EXPECT_TRUE(Near(CameraPicture(*camera).color.at(32, 32), kGreen));
+  canvas->drawOverScene = false;
+  EXPECT_TRUE(Near(CameraPicture(*camera).color.at(32, 32), kRed));
+}
+
 TEST_F(CanvasPaint, TheNearerOfTwoWorldCanvasesCoversTheFartherWhicheverWokeFirst) {
   for (bool nearFirst : {true, false}) {
     SCOPED_TRACE(nearFirst ? "near canvas made first" : "far canvas made first");
