@@ -3,6 +3,7 @@
 // front of them to greet the visitor; the horizontal banner as the gesture panel that the visitor then
 // drags and pinches into place over the scrolls (it is on the main camera's canvas, so it is in the
 // photo); and the step panels with their controller.
+#include <algorithm>
 #include <utility>
 
 #include "games/couplet/CoupletManager.h"
@@ -43,7 +44,7 @@ std::string Say(const char* key) { return Localization::Current().Text(key); }
 
 // ---------------------------------------------------------------- pictures
 
-// Red paper with a gold border; `cell` pixels per character, `margin` around them.
+// Red paper with a gold border a third of `margin` wide.
 Picture RedPaper(int width, int height, int margin) {
   Picture p(width, height, Color32{200, 26, 32, 255});
   const Color32 gold{240, 196, 80, 255};
