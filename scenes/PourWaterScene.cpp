@@ -2,6 +2,7 @@
 // glass bottle standing in the room, the water inside it that rises to "_Clip", its surface
 // "ColliderB", the splashes and the light), and the step panels with their controller.
 #include <cmath>
+#include <utility>
 
 #include "games/pourwater/MicrophoneController.h"
 #include "games/pourwater/PourWaterManager.h"
@@ -242,14 +243,6 @@ void Tutorial(Engine& e, SceneObject* steps, PourWaterUIManager& ui) {
   scene::AddButton(e, tutorial, "TutEndBtn", Say("PourWaterTutEnd"), {260, 90}, {0, -260}, kGold, &ui, "OnTutEndBtnClick");
 }
 
-void HoldButton(Engine& e, SceneObject* panel, const std::string& name, Vector2 position, PourWaterUIManager& ui) {
-  Image* face = scene::AddImage(e, panel, name, {220, 120}, position, kGold);
-  scene::AddText(e, &face->gameObject(), "Label", Say("PourWaterHold"), 36, {220, 120}, {0, 0});
-  auto* hold = face->gameObject().AddComponent<EventTrigger>();
-  hold->On(EventTriggerType::PointerDown).AddBinding(ui, "OnStep1BtnPressed");
-  hold->On(EventTriggerType::PointerUp).AddBinding(ui, "OnStep1BtnReleased");
-}
-
 void ChantSteps(Engine& e, SceneObject* steps, PourWaterUIManager& ui) {
   SceneObject* chant = Panel(e, steps, "Step3Img01", {560, PourWaterUIManager::kMaskOffset}, {0, 130});
   Text* verse = scene::AddText(e, chant, "Lyrics", Say("PourWaterChant"), 44, {440, 660}, {0, 0}, kInk);
@@ -263,8 +256,8 @@ void ChantSteps(Engine& e, SceneObject* steps, PourWaterUIManager& ui) {
   SceneObject* holding = e.CreateObject("Holding", step1);
   scene::Rect(*holding, {600, 60}, {0, -120});
   Prompt(e, holding, "PourWaterChanting", {600, 60}, {0, 0}, 30);
-  HoldButton(e, step1, "Step1BtnLeft", {-170, -20}, ui);
-  HoldButton(e, step1, "Step1BtnRight", {170, -20}, ui);
+  for (auto [name, x] : {std::pair{"Step1BtnLeft", -170.0f}, std::pair{"Step1BtnRight", 170.0f}})
+    scene::HoldButton(e, step1, name, Say("PourWaterHold"), {220, 120}, {x, -20}, kGold, ui);
 }
 
 void LaterSteps(Engine& e, SceneObject* steps, PourWaterUIManager& ui) {

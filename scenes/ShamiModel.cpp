@@ -189,6 +189,19 @@ AnimationClip Pray() {
 }
 
 constexpr float kAnimationSeconds[] = {2.4f, 2.4f, 2.0f};
+constexpr float kGreetingSeconds = 4.2f;
+
+AnimationClip Greeting() {
+  const float wave = kGreetingSeconds * 0.5f, q = wave / 5;
+  auto up = [](float a) { return With({{kArmRSide, 150}, {kArmR, a}, {kTilt, 8}}); };
+  const auto down = With({{kBow, 35}, {kArmL, 55}, {kArmR, 55}, {kArmLSide, -12}, {kArmRSide, -12}});
+  const float bow = kGreetingSeconds - wave;
+  AnimationClip clip = Clip(kGreetingSeconds, false,
+                            {{0, kRest}, {q, up(0)}, {2 * q, up(25)}, {3 * q, up(-5)}, {4 * q, up(25)}, {wave, kRest},
+                             {wave + bow * 0.3f, down}, {wave + bow * 0.65f, down}, {kGreetingSeconds, kRest}});
+  clip.events.push_back({clip.duration, "OnAnimationFinished"});
+  return clip;
+}
 
 SharedAnimatorController CycleController() {
   auto c = std::make_shared<AnimatorController>();
@@ -314,6 +327,18 @@ const std::vector<std::shared_ptr<const Picture>>& FaiChunPictures() {
   }();
   return papers;
 }
+
+void UseGreetingAnimation(SceneObject& shami, const std::string& trigger) {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddTrigger(trigger);
+  c->AddState("idle", Idle());
+  c->AddState("greeting", Greeting());
+  c->AddTransition({"idle", "greeting", {{trigger, ConditionMode::IsSet, 0}}});
+  c->AddTransition({"greeting", "idle", {}, true, 1.0f});
+  if (auto* animator = shami.GetComponent<Animator>()) animator->controller = std::move(c);
+}
+
+float ShamiGreetingSeconds() { return kGreetingSeconds; }
 
 float ShamiAnimationSeconds(int index) { return index >= 0 && index < 3 ? kAnimationSeconds[index] : 0; }
 

@@ -35,4 +35,10 @@ const std::vector<std::shared_ptr<const Picture>>& FaiChunPictures();
 // The seconds of each of the three animations, "a0" to "a2".
 float ShamiAnimationSeconds(int index);
 
+// A monk who stands idle until `trigger`, then greets once (a wave, then a bow) and ends with the
+// animation event that calls OnAnimationFinished, idle again after it. Replaces the controller that
+// BuildShami gave him.
+void UseGreetingAnimation(SceneObject& shami, const std::string& trigger);
+float ShamiGreetingSeconds();
+
 }  // namespace lotus::scene

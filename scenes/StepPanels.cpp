@@ -4,6 +4,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/EventTrigger.h"
+#include "platform/ui/Image.h"
+#include "scenes/SceneParts.h"
 
 namespace lotus::scene {
 
@@ -35,6 +38,16 @@ void BindTilt(Animator& animator, const std::string& property, SceneObject& targ
   animator.BindProperty(property, animator, [ref = Ref<SceneObject>(&target)](float degrees) {
     if (SceneObject* o = ref.Get()) o->transform().SetLocalEulerAngles({0, 0, degrees});
   });
+}
+
+SceneObject* HoldButton(Engine& e, SceneObject* panel, const std::string& name, const std::string& label, Vector2 size,
+                        Vector2 position, Color color, Component& ui) {
+  Image* face = AddImage(e, panel, name, size, position, color);
+  AddText(e, &face->gameObject(), "Label", label, 36, size, {0, 0});
+  auto* hold = face->gameObject().AddComponent<EventTrigger>();
+  hold->On(EventTriggerType::PointerDown).AddBinding(ui, "OnStep1BtnPressed");
+  hold->On(EventTriggerType::PointerUp).AddBinding(ui, "OnStep1BtnReleased");
+  return &face->gameObject();
 }
 
 }  // namespace lotus::scene

@@ -7,6 +7,9 @@
 
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/Color.h"
+#include "platform/core/Vector.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 
 namespace lotus::scene {
@@ -23,5 +26,10 @@ void BindActiveFlags(Animator& animator, const std::vector<std::string>& paths);
 
 // A float property bound to an object's local rotation about z (degrees), for a tilt the clip keys.
 void BindTilt(Animator& animator, const std::string& property, SceneObject& target);
+
+// One of the two buttons the rituals' readings are held by: its press calls `ui`'s "OnStep1BtnPressed"
+// and its release "OnStep1BtnReleased". Returns the button's face.
+SceneObject* HoldButton(Engine& e, SceneObject* panel, const std::string& name, const std::string& label, Vector2 size,
+                        Vector2 position, Color color, Component& ui);
 
 }  // namespace lotus::scene

@@ -1,24 +1,32 @@
 #!/usr/bin/env bash
-# How long the pour-water chant must be loud to be accepted at the first check after 9 s, at 15, 30,
-# 60 and 120 frames per second. The loudness window is 256 frames, not a time, so the answer moves
-# with the frame rate. Two ways of chanting are searched, on each rate's frame grid:
+# How long the pour-water chant must be loud to be accepted at the first check after 9 s (or the
+# couplet reading at its first check after 6 s), at 15, 30, 60 and 120 frames per second. The
+# loudness window is 256 frames, not a time, so the answer moves with the frame rate. Two ways of
+# chanting are searched, on each rate's frame grid:
 #   start: loud from the moment both buttons are down, then silent until the check;
 #   end:   silent at first, then loud up to the check.
-# Usage: bash scripts/measure-chant-frame-rates.sh [lotusar-host] (default build/release/lotusar-host)
+# Usage: bash scripts/measure-chant-frame-rates.sh [lotusar-host [pourwater|couplet]]
+#        (default build/release/lotusar-host, pourwater)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 host=${1:-build/release/lotusar-host}
+ritual=${2:-pourwater}
+case "$ritual" in
+  pourwater) check=9 open=OpenPourWaterScene accepted="PourWaterSet/Jug at 0.09 0.1 0.85" ;;
+  couplet) check=6 open=OpenCoupletScene accepted="CoupletSet/Shami at 0 -1 2.05" ;;
+  *) echo "measure-chant-frame-rates: no ritual \"$ritual\" (pourwater or couplet)" >&2; exit 2 ;;
+esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 scenario() {  # MODE SECONDS FPS
   local mode=$1 d=$2 rest
-  rest=$(awk -v d="$d" 'BEGIN { printf "%.6f", 9.0 - d }')
+  rest=$(awk -v d="$d" -v c="$check" 'BEGIN { printf "%.6f", c - d }')
   cat <<SCN
 host SetAndroidClassName com.lotusar.demo.HostActivity
 host SetAndroidActivityName instance
 mic silence
-send OpenPourWaterScene
+send $open
 expect OnSceneLoaded within 1
 click TutEndBtn
 SCN
@@ -27,13 +35,13 @@ SCN
   else
     printf 'touch 1 down 253 251\ntouch 2 down 827 251\nwait %s\nmic tone 300 0.3\nwait %s\n' "$rest" "$d"
   fi
-  echo "expect-object PourWaterSet/Jug at 0.09 0.1 0.85 within 0.4"
+  echo "expect-object $accepted within 0.4"
 }
 
 printf '%-5s %-6s %s\n' fps chant "shortest loud time accepted"
 for fps in 15 30 60 120; do
   for mode in start end; do
-    lo=0 hi=$((fps * 9))
+    lo=0 hi=$((fps * check))
     while [ $((hi - lo)) -gt 1 ]; do
       mid=$(((lo + hi) / 2))
       scenario "$mode" "$(awk -v n="$mid" -v f="$fps" 'BEGIN { printf "%.6f", n / f }')" > "$work/chant.scn"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bridge/HostEvents.h"
+#include "games/pourwater/ChantVerdicts.h"
 #include "games/pourwater/MicrophoneController.h"
 #include "games/pourwater/PourWaterUIManager.h"
 #include "games/pourwater/RotateController.h"
@@ -87,14 +88,9 @@ void PourWaterManager::StartGetGyro() {
   if (RotateController* rotate = rotateController.Get()) rotate->StartGetGyro();
 }
 
-int PourWaterManager::loudVerdicts() const {
-  return static_cast<int>(std::count(tempbuffer.begin(), tempbuffer.end(), true));
-}
+int PourWaterManager::loudVerdicts() const { return chant::CountLoud(tempbuffer); }
 
-float PourWaterManager::MaskLevel(float seconds) {
-  if (seconds < kMaskStillSeconds) return 0.0f;
-  return std::fmod(seconds - kMaskStillSeconds, kMaskCycleSeconds) * (1.0f / kMaskCycleSeconds);
-}
+float PourWaterManager::MaskLevel(float seconds) { return chant::MaskLevel(seconds, kMaskCycleSeconds); }
 
 void PourWaterManager::SetMask(float maskLevel) {
   if (PourWaterUIManager* ui = uiManager.Get()) ui->Step3LyricsMask(maskLevel);
@@ -117,13 +113,7 @@ void PourWaterManager::Update() {
 
 void PourWaterManager::UpdateChant(float dt) {
   timer1 += dt;
-  timer2 += dt;
-  if (timer2 > kVerdictSeconds) {
-    timer2 -= kVerdictSeconds;
-    const MicrophoneController* mic = micController.Get();
-    tempbuffer.push_back(mic != nullptr && mic->GetMicLoud());
-    tempbuffer.pop_front();
-  }
+  chant::AdvanceVerdicts(dt, timer2, tempbuffer, micController.Get());
   if (timer1 > kCheckAfterSeconds) {
     if (loudVerdicts() < kLoudVerdictsNeeded) {
       timer1 = 0;

@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 
+#include "games/pourwater/ChantVerdicts.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/particles/ParticleSystem.h"
@@ -27,9 +28,9 @@ class PourWaterManager : public Behaviour<PourWaterManager> {
  public:
   static constexpr float kCheckAfterSeconds = 9.0f;
   static constexpr int kLoudVerdictsNeeded = 6;
-  static constexpr float kVerdictSeconds = 0.5f;
-  static constexpr int kVerdicts = 24;
-  static constexpr float kMaskStillSeconds = 3.0f;
+  static constexpr float kVerdictSeconds = chant::kVerdictSeconds;
+  static constexpr int kVerdicts = chant::kVerdicts;
+  static constexpr float kMaskStillSeconds = chant::kMaskStillSeconds;
   static constexpr float kMaskCycleSeconds = 2.0f;
   static constexpr float kFillPerSecond = 0.15f;
   static constexpr float kSplashSize = 0.3f;
