@@ -311,10 +311,11 @@ TEST_F(PourWater, SplashesShowOnlyWhereTheStreamMeetsTheSurfaceAlone) {
     OnManager([&](PourWaterManager& m) {
       EXPECT_EQ(m.particle_PourWaterSplashes->startSize, c.size) << c.name;
       EXPECT_EQ(m.level > before, c.bottleCollider && c.overBottle) << c.name;
-      if (c.size > 0)
+      if (c.size > 0) {
         EXPECT_NEAR(m.transform_PourWaterSplashes->transform().position().y, m.transform_Collider->transform().position().y,
                     0.003f)
             << c.name;
+      }
       return 0;
     });
   }
