@@ -22,14 +22,6 @@ WorldShape WorldShape::Box(const Vector3& center, const Quaternion& rotation, co
   return Box(center, axes, size);
 }
 
-WorldShape WorldShape::Sphere(const Vector3& center, float radius) {
-  WorldShape s;
-  s.kind = Kind::Sphere;
-  s.center = center;
-  s.radius = std::fabs(radius);
-  return s;
-}
-
 Bounds WorldShape::bounds() const {
   if (kind == Kind::Sphere) return BoundsFromExtents(center, {radius, radius, radius});
   Vector3 e;
@@ -40,17 +32,6 @@ Bounds WorldShape::bounds() const {
     e.z += std::fabs(axes[i].z) * h;
   }
   return BoundsFromExtents(center, e);
-}
-
-bool WorldShape::finite() const {
-  if (!IsFinite(center)) return false;
-  if (kind == Kind::Sphere) return std::isfinite(radius);
-  return IsFinite(half) && IsFinite(axes[0]) && IsFinite(axes[1]) && IsFinite(axes[2]);
-}
-
-bool WorldShape::empty() const {
-  if (kind == Kind::Sphere) return radius == 0.0f;
-  return half.x == 0.0f && half.y == 0.0f && half.z == 0.0f;
 }
 
 }  // namespace lotus
