@@ -261,6 +261,8 @@ void BuildRunnerScene(Engine& e) {
                              .rules = "左右滑動，在三條車道間換道\n收集蓮花 10 分 · 元寶 20 分\n撞到路障或別的車：時間少 5 秒",
                              .endTitle = "時間到！"},
                             false);
+  for (const char* path : {MiniGameUIManager::kTimerText1, MiniGameUIManager::kTimerText2})
+    canvas->FindChild(path)->GetComponent<Text>()->SetText(std::to_string(static_cast<int>(RunnerManager::GAME_TIME)));
 }
 
 }  // namespace lotus
