@@ -192,6 +192,7 @@ void RunnerManager::MoveCars(float f, float dt) {
     if (rect == nullptr || child->name().find("car") == std::string::npos) continue;
     if (rect->anchoredPosition().y < CAR_LEAVE_Y) {
       RecycleObstacle(*child);
+      if (child->IsDestroying()) continue;
       child->SetParent(_transformCanvasMain.Get(), true);
       child->SetActive(false);  // out of play for good: it neither draws nor touches
       continue;

@@ -226,6 +226,11 @@ TEST_F(RunnerGameTest, ASwipeMovesOneLaneOncePerTouchAndLocksTurning) {
   Seconds(0.5);
   const float x = Run([&] { return manager->_transformMyCar->transform().localPosition().x; });
   EXPECT_NEAR(x, -manager->LayerWidth() / 3, 0.5f);
+  // Lane 0 is the edge: a swipe to the left only locks.
+  Swipe(540, 300);
+  EXPECT_EQ(manager->_carLane, 0);
+  EXPECT_FALSE(manager->enableTurn);
+  Seconds(0.5);
   // 9 pixels is no swipe; a long drag turns only once.
   Swipe(540, 531);
   EXPECT_EQ(manager->_carLane, 0);
@@ -272,6 +277,19 @@ TEST_F(RunnerGameTest, SwipesThatCannotTurnTheCar) {
   Run([&] { TouchScreen::Current().TouchMove(1, 100, 800); });
   Frames(2);
   EXPECT_EQ(manager->_carLane, 1);
+  Run([&] { TouchScreen::Current().TouchMove(0, 300, 500); });
+  Frames(2);
+  EXPECT_EQ(manager->_carLane, 0) << "the first finger still swipes";
+  Run([&] {
+    TouchScreen::Current().TouchUp(0, 300, 500);
+    TouchScreen::Current().TouchUp(1, 100, 800);
+  });
+  Frames(2);
+  // After time-up.
+  Run([&] { manager->_count = 0.01f; });
+  Seconds(0.5);
+  Swipe(300, 900);
+  EXPECT_EQ(manager->_carLane, 0);
 }
 
 TEST_F(RunnerGameTest, AHitCostsFiveSecondsOnceAndStopsTheRoadButNotTheOpponents) {
@@ -309,10 +327,11 @@ TEST_F(RunnerGameTest, APickupTouchedWhileRunningAddsItsPointsOnce) {
   EXPECT_TRUE(lotus->GetComponent<RunnerObjectController>()->collected());
   EXPECT_EQ(Run([&] { return lotus->transform().localScale().x; }), 0.0f) << "it shrinks away";
   EXPECT_FALSE(manager->isHit);
-  // A pickup that the car meets once the game no longer runs only disappears.
-  Run([&] { manager->Pause(); });
-  SceneObject* late = PutOn(2, kLotus, 0, CarLevel());
-  Seconds(0.3);
+  // A pickup that the car passes while driving off the top after time-up only disappears.
+  Run([&] { manager->_count = 0.01f; });
+  Frames(1);
+  SceneObject* late = PutOn(2, kLotus, 0, CarLevel() + 400);
+  Seconds(2);
   EXPECT_TRUE(late->GetComponent<RunnerObjectController>()->collected());
   EXPECT_EQ(manager->score(), 10);
 }
