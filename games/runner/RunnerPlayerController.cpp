@@ -80,7 +80,9 @@ void RunnerPlayerController::FixedUpdate() {
   const RunnerManager* manager = RunnerManager::instance();
   if (manager == nullptr || !manager->_isGameStart) return;
   if (Animator* idle = idleAnimator.Get()) idle->SetEnabled(false);
-  if (runAnimationTime >= runAnimationInterval) {
+  // Five steps of 0.02 s add up to a hair under 0.1 in floats; without the allowance a full-speed car
+  // would flip every sixth step instead of every fifth.
+  if (runAnimationTime >= runAnimationInterval - kStepAllowance) {
     runAnimationTime = 0;
     Vector3 scale = transform().localScale();
     scale.x = -scale.x;

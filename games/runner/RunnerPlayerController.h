@@ -26,6 +26,7 @@ class RunnerPlayerController : public Behaviour<RunnerPlayerController> {
   // A touched thing whose parent stands this far above the car's parent hit the car from the front.
   static constexpr float kFrontMargin = 100;
   static constexpr float kFeverAlpha = 100.0f / 255.0f;
+  static constexpr float kStepAllowance = 1e-4f;
 
   Color blinkColor{1, 0.3f, 0.3f, 1};
   std::vector<Ref<ParticleController>> hitPC;

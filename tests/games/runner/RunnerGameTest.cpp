@@ -421,3 +421,56 @@ TEST_F(RunnerGameTest, BadSceneDataIsLoggedAndChangesNothingElse) {
 
 }  // namespace
 }  // namespace lotus
+
+namespace lotus {
+namespace {
+
+class RunnerCarsTest : public test::GameSceneFixture {};
+
+TEST_F(RunnerCarsTest, AnOpponentBelowTheRoadLeavesForGoodIntoTheCarPool) {
+  Open("OpenRunnerScene");
+  auto* manager = Find<RunnerManager>();
+  ASSERT_TRUE(Press("Canvas/PanelStart/StartButton"));
+  for (int i = 0; i < 200 && !manager->_isGameStart; ++i) Frames(1);
+  SceneObject* car = Run([&] { return manager->_transformCarLayer->children().front(); });
+  Run([&] { car->GetComponent<RectTransform>()->SetAnchoredPosition({5000, -701}); });
+  Frames(1);
+  EXPECT_EQ(car->parent(), manager->_transformCanvasMain.Get());
+  EXPECT_FALSE(car->activeSelf());
+  ASSERT_EQ(manager->_dictCarPool.count(1), 1u);
+  EXPECT_EQ(manager->_dictCarPool.at(1).front().Get(), car);
+}
+
+// At full speed the car picture flips every 0.1 s; standing still, it does not; the idle glow is off.
+TEST_F(RunnerCarsTest, TheRunAnimationFollowsTheSpeed) {
+  Open("OpenRunnerScene");
+  auto* manager = Find<RunnerManager>();
+  auto* player = Find<RunnerPlayerController>();
+  ASSERT_TRUE(Run([&] { return player->idleAnimator->isActiveAndEnabled(); }));
+  ASSERT_TRUE(Press("Canvas/PanelStart/StartButton"));
+  for (int i = 0; i < 200 && !manager->_isGameStart; ++i) Frames(1);
+  auto flipsIn = [&](int frames, bool hold) {
+    int flips = 0;
+    float last = player->transform().localScale().x;
+    for (int i = 0; i < frames; ++i) {
+      Run([&] {
+        manager->_count = RunnerManager::GAME_TIME;
+        manager->isHit = false;
+        manager->_acceleratedTime = hold ? 0.0f : manager->_accelerateTime;
+      });
+      Frames(1);
+      const float x = player->transform().localScale().x;
+      flips += x != last ? 1 : 0;
+      last = x;
+    }
+    return flips;
+  };
+  flipsIn(3, false);
+  EXPECT_NEAR(flipsIn(30, false), 10, 1);
+  flipsIn(3, true);
+  EXPECT_EQ(flipsIn(30, true), 0);
+  EXPECT_FALSE(Run([&] { return player->idleAnimator->isActiveAndEnabled(); }));
+}
+
+}  // namespace
+}  // namespace lotus
