@@ -136,10 +136,10 @@ ParticleController* HitEffect(Engine& e, SceneObject* parent) {
   particles->loop = false;
   particles->duration = 0.2f;
   particles->emissionRate = 0;
-  particles->burstCount = 28;
-  particles->startLifetime = 0.5f;
-  particles->startSpeed = 1.6f;
-  particles->startSize = 0.28f;
+  particles->burstCount = 36;
+  particles->startLifetime = 0.45f;
+  particles->startSpeed = 3.2f;
+  particles->startSize = 0.2f;
   particles->startColor = Color{1, 0.8f, 0.25f, 1};
   scene::RoundParticles(*node);
   controller->mParticleList.emplace_back(particles);
