@@ -474,3 +474,42 @@ TEST_F(RunnerCarsTest, TheRunAnimationFollowsTheSpeed) {
 
 }  // namespace
 }  // namespace lotus
+
+namespace lotus {
+namespace {
+
+// A copy is made only when its template's pool is empty; a segment holds one thing at a time and gives
+// it back before drawing the next, so a long run never holds more than one copy per template and segment.
+TEST_F(RunnerCarsTest, ALongRunReusesItsObstaclesFromThePools) {
+  Open("OpenRunnerScene");
+  auto* manager = Find<RunnerManager>();
+  ASSERT_TRUE(Press("Canvas/PanelStart/StartButton"));
+  for (int i = 0; i < 200 && !manager->_isGameStart; ++i) Frames(1);
+  std::size_t wraps = 0;
+  float lastY = 0;
+  SceneObject* road = manager->listRoadTransform[0].Get();
+  for (int frame = 0; frame < 90 * 30; ++frame) {
+    Run([&] {
+      manager->_count = RunnerManager::GAME_TIME;
+      manager->isHit = false;
+      manager->_acceleratedTime = manager->_accelerateTime;
+    });
+    Frames(1);
+    const float y = Run([&] { return road->GetComponent<RectTransform>()->anchoredPosition().y; });
+    wraps += y > lastY ? 1 : 0;
+    lastY = y;
+  }
+  // Each wrap of one segment is six segments refilled: some 200 draws of which six in ten place a thing.
+  ASSERT_GT(wraps, 30u) << "the road went round many times";
+  const std::size_t copies = Run([] {
+    std::size_t n = 0;
+    for (RunnerObjectController* thing : Engine::Current().FindObjectsOfType<RunnerObjectController>(true))
+      n += thing->name().rfind("obstacle", 0) == 0 ? 1 : 0;
+    return n;
+  });
+  EXPECT_GT(copies, 0u);
+  EXPECT_LE(copies, manager->listObstacleResources.size() * manager->listRoadTransform.size());
+}
+
+}  // namespace
+}  // namespace lotus
