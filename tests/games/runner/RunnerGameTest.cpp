@@ -409,14 +409,20 @@ TEST_F(RunnerGameTest, BadSceneDataIsLoggedAndChangesNothingElse) {
   Frames(1);
   EXPECT_EQ(Object("obstacleX"), nullptr);
   (void)odd;
-  // A manager whose scene data gives it no road says so and does not crash.
+  // A manager whose scene data gives it a road of three segments says so, fills the one it has at the
+  // third place and runs on.
   Run([&] {
-    SceneObject* o = Engine::Current().CreateObject("ShortRoad");
-    auto* short_road = o->AddComponent<RunnerManager>();
-    (void)short_road;
+    Engine::BuildScope scope(Engine::Current());
+    auto* shortRoad = Engine::Current().CreateObject("ShortRoad")->AddComponent<RunnerManager>();
+    shortRoad->listRoadTransform.assign(manager->listRoadTransform.begin(), manager->listRoadTransform.begin() + 3);
+    shortRoad->listObstacleResources = manager->listObstacleResources;
   });
-  Frames(2);
-  EXPECT_TRUE(log.Contains("fewer than 5"));
+  EXPECT_TRUE(log.Contains("the road has 3 segments, fewer than 5"));
+  auto* shortRoad = Run([] { return Engine::Current().FindObject("ShortRoad")->GetComponent<RunnerManager>(); });
+  ASSERT_NE(shortRoad, nullptr);
+  Run([&] { shortRoad->GameStart(); });
+  Seconds(3);
+  EXPECT_LT(shortRoad->_count, RunnerManager::GAME_TIME);
 }
 
 }  // namespace
