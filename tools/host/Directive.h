@@ -72,5 +72,6 @@ void AddGamePanelLines(Engine& engine, std::vector<std::string>& lines);
 void AddGames3Directives(DirectiveTable& table);
 void AddMicrophoneDirectives(DirectiveTable& table);
 void AddTrackedDirectives(DirectiveTable& table);
+void AddRunnerDirectives(DirectiveTable& table);
 
 }  // namespace lotus::host

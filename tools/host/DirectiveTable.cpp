@@ -50,6 +50,7 @@ const DirectiveTable& StandardDirectives() {
     AddOutputDirectives(t);
     AddGameDirectives(t);
     AddGames3Directives(t);
+    AddRunnerDirectives(t);
     return t;
   }();
   return table;
