@@ -144,7 +144,9 @@ TEST_F(RunnerGameTest, TheRoadAcceleratesToFullSpeedInTwoSeconds) {
   const float before = Y(road);
   Frames(1);
   const float after = Y(road);
-  if (after < before) EXPECT_NEAR(before - after, 800.0f / 30, 1e-3);  // unless it wrapped just now
+  if (after < before) {  // unless it wrapped just now
+    EXPECT_NEAR(before - after, 800.0f / 30, 1e-3);
+  }
 }
 
 // However long a frame is, the segments stay one unbroken strip, each one height above the last.
