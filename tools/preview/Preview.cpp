@@ -24,6 +24,7 @@
 #include "tools/preview/FrameTimes.h"
 #include "tools/preview/InputRouter.h"
 #include "tools/preview/PreviewWindow.h"
+#include "tools/preview/RenderClock.h"
 #include "tools/preview/SidePanel.h"
 
 namespace lotus::preview {
@@ -96,7 +97,7 @@ class PreviewRun {
   CommandLine command_;
   TerminalLines terminal_;
   FrameTimes times_;
-  Clock::time_point renderStart_, renderEnd_;
+  RenderClock renderClock_;
   std::size_t listed_ = 0;
   int screenW_ = 0, screenH_ = 0;
   int shots_ = 0;
@@ -124,11 +125,7 @@ bool PreviewRun::StartModule() {
       NavigationSettings& nav = NavigationSettings::Current();
       VirtualDevice::Current().At(nav.testLat(), nav.testLon());
     }
-    // The renderer's phase handler first, so that ours after it closes the render phase.
-    Engine& engine = Engine::Current();
-    engine.Service<RenderService>();
-    engine.AddPhaseHandler(Phase::Tweens, [this] { renderStart_ = Clock::now(); });
-    engine.AddPhaseHandler(Phase::Render, [this] { renderEnd_ = Clock::now(); });
+    renderClock_.Attach(Engine::Current());
   });
   input_ = std::make_unique<InputRouter>(*scenario_, err_);
   return true;
@@ -217,10 +214,10 @@ void PreviewRun::TimeModuleFrame(double dt, FrameSample& sample) {
   Module& module = scenario_->module();
   module.Run([] { Engine::Current().Service<RenderService>().RequestScreenFrame(); });
   const Clock::time_point start = Clock::now();
-  renderStart_ = renderEnd_ = start;
+  renderClock_.Reset();
   module.Frame(dt);
   sample.module = Ms(Clock::now() - start);
-  sample.render = Ms(renderEnd_ - renderStart_);
+  sample.render = renderClock_.lastMs();
 }
 
 void PreviewRun::ListNewEvents() {

@@ -11,11 +11,20 @@ namespace lotus::preview {
 
 namespace {
 
-// Copies `w` pixels of RGBA bytes into a row of the surface in its own format.
+// Copies `w` pixels of RGBA bytes into a row of the surface in its own format. X servers give 32-bit
+// surfaces with red in the third byte; that case is a plain loop, several times faster than SDL's
+// general conversion row by row.
 void CopyRow(const Color32* from, int w, SDL_Surface* surface, int x, int y) {
   auto* to = static_cast<Uint8*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch +
              static_cast<std::size_t>(x) * surface->format->BytesPerPixel;
-  SDL_ConvertPixels(w, 1, SDL_PIXELFORMAT_RGBA32, from, w * 4, surface->format->format, to, surface->pitch);
+  const Uint32 format = surface->format->format;
+  if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+    Uint32* out = reinterpret_cast<Uint32*>(to);
+    for (int i = 0; i < w; ++i)
+      out[i] = 0xFF000000u | Uint32{from[i].r} << 16 | Uint32{from[i].g} << 8 | Uint32{from[i].b};
+    return;
+  }
+  SDL_ConvertPixels(w, 1, SDL_PIXELFORMAT_RGBA32, from, w * 4, format, to, surface->pitch);
 }
 
 void CopyPanel(const PanelImage& image, const Box& box, SDL_Surface* surface) {
@@ -36,6 +45,10 @@ WindowLayout WindowLayout::For(int windowWidth, int windowHeight) {
 }
 
 bool PreviewWindow::Open(int viewWidth, int viewHeight, std::string* error) {
+  // The frame is drawn on the CPU already: the X server's shared-memory picture shows it in about a
+  // millisecond, where SDL's default (a GL texture, on llvmpipe without a GPU) takes several and
+  // spreads over every core.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     *error = SDL_GetError();
     return false;
