@@ -16,16 +16,17 @@ namespace lotus::preview::test {
 
 class ChildProcess {
  public:
-  // `environment` entries are NAME=VALUE and replace the inherited ones of that name.
-  ChildProcess(std::vector<std::string> args, std::vector<std::string> environment) {
-    int out[2], err[2];
-    if (::pipe(out) != 0 || ::pipe(err) != 0) return;
+  // `environment` entries are NAME=VALUE and replace the inherited ones of that name; a bare NAME
+  // removes it. `input` is what the program reads on its standard input, which then ends.
+  ChildProcess(std::vector<std::string> args, std::vector<std::string> environment, const std::string& input = "") {
+    int out[2], err[2], in[2];
+    if (::pipe(out) != 0 || ::pipe(err) != 0 || ::pipe(in) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(out[1], 1);
       ::dup2(err[1], 2);
-      if (int null = ::open("/dev/null", O_RDONLY); null >= 0) ::dup2(null, 0);
-      for (int fd : {out[0], out[1], err[0], err[1]}) ::close(fd);
+      ::dup2(in[0], 0);
+      for (int fd : {out[0], out[1], err[0], err[1], in[0], in[1]}) ::close(fd);
       for (std::string& e : environment) {
         const std::size_t eq = e.find('=');
         if (eq == std::string::npos) ::unsetenv(e.c_str());
@@ -39,6 +40,10 @@ class ChildProcess {
     }
     ::close(out[1]);
     ::close(err[1]);
+    ::close(in[0]);
+    // Small enough for the pipe's buffer, so the write does not wait for the reader.
+    if (!input.empty() && ::write(in[1], input.data(), input.size()) < 0) input_error_ = true;
+    ::close(in[1]);
     out_ = out[0];
     err_ = err[0];
   }
@@ -53,7 +58,7 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
-  bool started() const { return pid_ > 0; }
+  bool started() const { return pid_ > 0 && !input_error_; }
   const std::string& out() const { return outText_; }
   const std::string& err() const { return errText_; }
 
@@ -106,6 +111,7 @@ class ChildProcess {
   pid_t pid_ = -1;
   int out_ = -1, err_ = -1;
   int status_ = -1;
+  bool input_error_ = false;
   std::string outText_, errText_;
 };
 

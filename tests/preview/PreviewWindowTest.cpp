@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "ChildProcess.h"
+#include "bridge/APIBridge.h"
+#include "tools/preview/PreviewOptions.h"
 #include "XDesk.h"
 #include "platform/media/ImageCodec.h"
 #include "platform/ui/CanvasSpace.h"
@@ -108,15 +110,34 @@ TEST_F(PreviewWindowTest, ClickDragAndScreenshotKeyShowTheSceneAndItsEvents) {
   EXPECT_TRUE(preview.WaitForText("touch 0 up 400.5 619.5", 10)) << preview.err();
   EXPECT_NE(preview.err().find("touch 0 down 100.5 259.5"), std::string::npos) << preview.err();
 
+  // R is the debug panel's teleport to the test location: the POI world reloads and says so again.
+  desk.Key("r");
+  EXPECT_TRUE(preview.WaitFor([&] {
+    const std::string& o = preview.out();
+    return o.find("OnSceneLoaded") != o.rfind("OnSceneLoaded");
+  }, 15)) << preview.out() << preview.err();
+
   desk.Key("F12");
   ASSERT_TRUE(preview.WaitForText("screenshot ", 10)) << preview.err();
   const std::string viewPath = output.path() + "/preview-1.png", windowPath = output.path() + "/preview-1-window.png";
   ASSERT_TRUE(preview.WaitFor([&] { return preview.err().find(windowPath) != std::string::npos; }, 5)) << preview.err();
 
+  // A resized window renders the visitor's screen at the view's new size.
+  ASSERT_TRUE(desk.Resize(PreviewWindow::kTitle, 700, 800));
+  ::usleep(300'000);
+  desk.Key("F12");
+  const std::string resizedPath = output.path() + "/preview-2.png";
+  ASSERT_TRUE(preview.WaitFor([&] { return preview.err().find(resizedPath) != std::string::npos; }, 10)) << preview.err();
+
   // Closed as a desktop closes a program; the frame times come last.
   preview.Signal(SIGTERM);
   EXPECT_EQ(preview.Wait(20), 0) << preview.err();
   EXPECT_NE(preview.err().find("median frame"), std::string::npos) << preview.err();
+
+  const std::optional<Picture> resized = ReadPng(resizedPath);
+  ASSERT_TRUE(resized);
+  EXPECT_EQ(resized->width, 700 - WindowLayout::kPanelWidth);
+  EXPECT_EQ(resized->height, 800 - WindowLayout::kCommandHeight);
 
   const std::optional<Picture> view = ReadPng(viewPath), shot = ReadPng(windowPath);
   ASSERT_TRUE(view && shot);
@@ -159,6 +180,23 @@ TEST_F(PreviewWindowTest, ClickDragAndScreenshotKeyShowTheSceneAndItsEvents) {
       mismatched += a.r != b.r || a.g != b.g || a.b != b.b;
     }
   EXPECT_EQ(mismatched, 0) << "the panel does not show the events " << preview.out();
+}
+
+// Every scene the bridge knows opens in the window, whatever it holds yet, from commands typed on the
+// terminal as runner directives.
+TEST_F(PreviewWindowTest, OpensEveryScene) {
+  std::string typed;
+  for (const std::string& scene : APIBridge::SceneNames())
+    typed += "send " + *OpeningCommand(scene) + "\nexpect-scene " + scene + " within 5\nprint opened " + scene + "\n";
+  ChildProcess preview({LOTUS_PREVIEW_BINARY, "--assets", kAssets, "--scene", "EmptyScene", "--size", "270x480"},
+                       {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11"}, typed);
+  ASSERT_TRUE(preview.started());
+  ASSERT_TRUE(preview.WaitForText("opened ARNaviScene", 60)) << preview.out() << preview.err();
+  preview.Signal(SIGTERM);
+  EXPECT_EQ(preview.Wait(20), 0) << preview.err();
+  for (const std::string& scene : APIBridge::SceneNames())
+    EXPECT_NE(preview.out().find("opened " + scene + "\n"), std::string::npos) << scene << "\n" << preview.err();
+  EXPECT_EQ(preview.err().find("terminal:"), std::string::npos) << preview.err();
 }
 
 TEST(PreviewWithoutDisplay, SaysSoAndExitsTwoWhenNoXvfbCanBeHad) {

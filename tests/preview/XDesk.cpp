@@ -54,6 +54,15 @@ bool XDesk::FindWindow(const std::string& title, int& x, int& y) {
   return XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child);
 }
 
+bool XDesk::Resize(const std::string& title, int width, int height) {
+  Display* d = static_cast<Display*>(display_);
+  const ::Window w = Find(d, DefaultRootWindow(d), title);
+  if (w == 0) return false;
+  XResizeWindow(d, w, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  Sync();
+  return true;
+}
+
 void XDesk::Sync() {
   XSync(static_cast<Display*>(display_), False);
   ::usleep(60'000);

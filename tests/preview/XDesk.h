@@ -17,6 +17,9 @@ class XDesk {
   // The top-left corner of the window with that title, in the screen's pixels.
   bool FindWindow(const std::string& title, int& x, int& y);
 
+  // Resizes the window with that title as a window manager would.
+  bool Resize(const std::string& title, int width, int height);
+
   // Each step is followed by a pause, so the program sees the steps in separate frames as a hand makes them.
   void Move(int x, int y);
   void Button(int button, bool down);

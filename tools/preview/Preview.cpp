@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -68,7 +69,9 @@ class TerminalLines {
 class PreviewRun {
  public:
   PreviewRun(const PreviewOptions& options, std::ostream& out, std::ostream& err)
-      : options_(options), out_(out), err_(err) {}
+      : options_(options), out_(out), err_(err), directives_(host::StandardDirectives()) {
+    directives_.Add(WindowShotDirective());
+  }
 
   int Run();
 
@@ -76,7 +79,7 @@ class PreviewRun {
   bool StartModule();
   // Runs directives as a scenario would; false when one is malformed or fails (said on the terminal
   // and the command line).
-  bool RunDirectives(const std::string& text, const std::string& source);
+  bool RunDirectives(const std::string& text, const std::string& source, int firstLine = 1);
   void HandleEvents();
   void HandleCommandKey(const SDL_Event& e);
   void FollowWindowSize();
@@ -84,10 +87,13 @@ class PreviewRun {
   void ListNewEvents();
   void UpdateStatus(const FrameSample& sample);
   void Screenshot();
+  bool SaveWindow(const std::string& path, std::string* error);
+  host::Directive WindowShotDirective();
 
   const PreviewOptions& options_;
   std::ostream& out_;
   std::ostream& err_;
+  host::DirectiveTable directives_;  // the runner's, and the window's own
   host::RunSite site_;
   std::optional<host::TempFolder> dataDir_;
   std::unique_ptr<host::Scenario> scenario_;
@@ -101,6 +107,8 @@ class PreviewRun {
   std::size_t listed_ = 0;
   int screenW_ = 0, screenH_ = 0;
   int shots_ = 0;
+  int terminalLines_ = 0;
+  std::deque<std::string> typed_;
   bool quit_ = false;
   double statusDue_ = 0;
   std::size_t statusFrom_ = 0;
@@ -131,23 +139,23 @@ bool PreviewRun::StartModule() {
   return true;
 }
 
-bool PreviewRun::RunDirectives(const std::string& text, const std::string& source) {
+bool PreviewRun::RunDirectives(const std::string& text, const std::string& source, int firstLine) {
   const std::string substituted = options_.site ? site_.Substitute(text) : text;
-  const host::ParsedScript script = host::ParseScript(substituted, host::StandardDirectives());
+  const host::ParsedScript script = host::ParseScript(substituted, directives_);
   for (const host::ParseError& e : script.errors) {
-    err_ << source << ":" << e.line << ": " << e.message << '\n';
+    err_ << source << ":" << e.line + firstLine - 1 << ": " << e.message << '\n';
     command_.SetNote(e.message);
   }
   if (!script.ok()) return false;
   for (const host::Statement& statement : script.statements) {
     const host::StepResult result = statement.directive->run(*scenario_, statement.args);
     if (result.failure) {
-      err_ << source << ":" << statement.line << ": " << *result.failure << '\n';
+      err_ << source << ":" << statement.line + firstLine - 1 << ": " << *result.failure << '\n';
       command_.SetNote(*result.failure);
       return false;
     }
   }
-  if (!script.statements.empty()) command_.SetNote("done: " + script.statements.back().directive->name);
+  if (!script.statements.empty()) command_.SetNote(source == "start-up" ? "opened " + options_.scene : "ran: " + text);
   return true;
 }
 
@@ -256,10 +264,31 @@ void PreviewRun::Screenshot() {
   scenario_->module().Run([&] {
     ok = ok && WritePngFile(viewPath, Engine::Current().Service<RenderService>().Screen().color, PngChannels::Rgb, &error);
   });
-  ok = ok && WritePngFile(windowPath, window_.Capture(), PngChannels::Rgb, &error);
+  ok = ok && SaveWindow(windowPath, &error);
   const std::string note = ok ? "screenshot " + viewPath + " " + windowPath : "screenshot not written: " + error;
   err_ << note << '\n';
   command_.SetNote(note);
+}
+
+bool PreviewRun::SaveWindow(const std::string& path, std::string* error) {
+  return WritePngFile(path, window_.Capture(), PngChannels::Rgb, error);
+}
+
+host::Directive PreviewRun::WindowShotDirective() {
+  return {"window-screenshot", "FILE",
+          "write a PNG of the whole preview window as last shown (view, events, command line) to FILE (a relative "
+          "name under --output-dir)",
+          [](const host::Args& args) -> std::optional<std::string> {
+            if (args.size() != 1) return "window-screenshot: one FILE (usage: window-screenshot FILE)";
+            return std::nullopt;
+          },
+          [this](host::Scenario& s, const host::Args& args) {
+            std::string error;
+            const std::string path = s.OutputPath(args[0].text);
+            if (path.empty() || !SaveWindow(path, &error))
+              return host::StepResult::Fail("window-screenshot: " + args[0].text + " not written: " + error);
+            return host::StepResult::Ok();
+          }};
 }
 
 int PreviewRun::Run() {
@@ -288,7 +317,12 @@ int PreviewRun::Run() {
     last = start;
     FrameSample sample;
     HandleEvents();
-    for (const std::string& line : terminal_.Poll()) RunDirectives(line, "terminal");
+    // One typed line a frame, so the window shows what each line did before the next one runs.
+    for (std::string& line : terminal_.Poll()) typed_.push_back(std::move(line));
+    if (!typed_.empty()) {
+      RunDirectives(typed_.front(), "terminal", ++terminalLines_);
+      typed_.pop_front();
+    }
     FollowWindowSize();
     TimeModuleFrame(dt, sample);
     ListNewEvents();
