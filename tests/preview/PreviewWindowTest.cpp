@@ -26,6 +26,8 @@ namespace {
 
 constexpr int kViewW = 540, kViewH = 960;
 constexpr const char* kAssets = LOTUS_SOURCE_DIR "/assets";
+// Under the sanitizers: what SDL's system libraries keep for the life of the process is theirs.
+constexpr const char* kLeakRules = "LSAN_OPTIONS=suppressions=" LOTUS_SOURCE_DIR "/tests/preview/lsan-sdl.supp";
 
 std::optional<Picture> ReadPng(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -88,7 +90,7 @@ TEST_F(PreviewWindowTest, ClickDragAndScreenshotKeyShowTheSceneAndItsEvents) {
   ChildProcess preview({LOTUS_PREVIEW_BINARY, "--assets", kAssets, "--site", "--scene", "ARNaviScene", "--ar",
                         "unsupported", "--camera", std::string(kAssets) + "/site/pictures/gate.jpg", "--size",
                         std::to_string(kViewW) + "x" + std::to_string(kViewH), "--output-dir", output.path()},
-                       {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11"});
+                       {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", kLeakRules});
   ASSERT_TRUE(preview.started());
   ASSERT_TRUE(preview.WaitForText("OnSceneLoaded", 60)) << preview.err();
 
@@ -189,7 +191,7 @@ TEST_F(PreviewWindowTest, OpensEveryScene) {
   for (const std::string& scene : APIBridge::SceneNames())
     typed += "send " + *OpeningCommand(scene) + "\nexpect-scene " + scene + " within 5\nprint opened " + scene + "\n";
   ChildProcess preview({LOTUS_PREVIEW_BINARY, "--assets", kAssets, "--scene", "EmptyScene", "--size", "270x480"},
-                       {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11"}, typed);
+                       {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", kLeakRules}, typed);
   ASSERT_TRUE(preview.started());
   ASSERT_TRUE(preview.WaitForText("opened ARNaviScene", 60)) << preview.out() << preview.err();
   preview.Signal(SIGTERM);
@@ -201,7 +203,7 @@ TEST_F(PreviewWindowTest, OpensEveryScene) {
 
 TEST(PreviewWithoutDisplay, SaysSoAndExitsTwoWhenNoXvfbCanBeHad) {
   ChildProcess preview({LOTUS_PREVIEW_BINARY, "--assets", kAssets},
-                       {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "PATH=/nonexistent"});
+                       {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "PATH=/nonexistent", kLeakRules});
   ASSERT_TRUE(preview.started());
   EXPECT_EQ(preview.Wait(20), 2);
   EXPECT_NE(preview.err().find("no display"), std::string::npos) << preview.err();
