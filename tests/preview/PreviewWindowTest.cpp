@@ -112,6 +112,24 @@ TEST_F(PreviewWindowTest, ClickDragAndScreenshotKeyShowTheSceneAndItsEvents) {
   EXPECT_TRUE(preview.WaitForText("touch 0 up 400.5 619.5", 10)) << preview.err();
   EXPECT_NE(preview.err().find("touch 0 down 100.5 259.5"), std::string::npos) << preview.err();
 
+  // The right button is two fingers mirrored about the view's centre (270, 480).
+  desk.Move(rootX + 370, rootY + 480);
+  desk.Button(3, true);
+  desk.Move(rootX + 420, rootY + 480);
+  desk.Button(3, false);
+  EXPECT_TRUE(preview.WaitForText("pinch up 420.5 479.5", 10)) << preview.err();
+  EXPECT_NE(preview.err().find("pinch down 370.5 479.5"), std::string::npos) << preview.err();
+
+  // Two wheel steps down turn the visitor 10 degrees clockwise; one up turns back 5.
+  desk.Button(5, true);
+  desk.Button(5, false);
+  desk.Button(5, true);
+  desk.Button(5, false);
+  desk.Button(4, true);
+  desk.Button(4, false);
+  EXPECT_TRUE(preview.WaitForText("face 5.0\n", 10)) << preview.err();
+  EXPECT_NE(preview.err().find("face 10.0\n"), std::string::npos) << preview.err();
+
   // R is the debug panel's teleport to the test location: the POI world reloads and says so again.
   desk.Key("r");
   EXPECT_TRUE(preview.WaitFor([&] {

@@ -107,10 +107,13 @@ void InputRouter::Key(int sdlKey, bool down) {
 }
 
 void InputRouter::Wheel(float steps) {
+  float heading = 0;
   scenario_.module().Run([&] {
     VirtualDevice& v = VirtualDevice::Current();
     v.Face(v.heading() + steps * kDegreesPerWheelStep);
+    heading = v.heading();
   });
+  notes_ << "face " << FormatFixed(heading, 1) << '\n';
 }
 
 bool InputRouter::Handle(const SDL_Event& e, const WindowLayout& layout) {
