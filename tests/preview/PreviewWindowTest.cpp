@@ -29,6 +29,12 @@ constexpr const char* kAssets = LOTUS_SOURCE_DIR "/assets";
 // Under the sanitizers: what SDL's system libraries keep for the life of the process is theirs.
 constexpr const char* kLeakRules = "LSAN_OPTIONS=suppressions=" LOTUS_SOURCE_DIR "/tests/preview/lsan-sdl.supp";
 
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 std::optional<Picture> ReadPng(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -130,12 +136,19 @@ TEST_F(PreviewWindowTest, ClickDragAndScreenshotKeyShowTheSceneAndItsEvents) {
   EXPECT_TRUE(preview.WaitForText("face 5.0\n", 10)) << preview.err();
   EXPECT_NE(preview.err().find("face 10.0\n"), std::string::npos) << preview.err();
 
+  // The command line takes a directive typed into the window; the keys meanwhile are not the phone's.
+  desk.Key("Tab");
+  desk.Type("print typed here");
+  desk.Key("Return");
+  desk.Key("Escape");
+  EXPECT_TRUE(preview.WaitForText("typed here\n", 10)) << preview.out() << preview.err();
+  // "print" and "here" hold an R, the debug panel's teleport, which would have reloaded the world.
+  EXPECT_EQ(Count(preview.out(), "OnSceneLoaded"), 1) << preview.out();
+
   // R is the debug panel's teleport to the test location: the POI world reloads and says so again.
   desk.Key("r");
-  EXPECT_TRUE(preview.WaitFor([&] {
-    const std::string& o = preview.out();
-    return o.find("OnSceneLoaded") != o.rfind("OnSceneLoaded");
-  }, 15)) << preview.out() << preview.err();
+  EXPECT_TRUE(preview.WaitFor([&] { return Count(preview.out(), "OnSceneLoaded") == 2; }, 15))
+      << preview.out() << preview.err();
 
   desk.Key("F12");
   ASSERT_TRUE(preview.WaitForText("screenshot ", 10)) << preview.err();
@@ -184,6 +197,7 @@ TEST_F(PreviewWindowTest, ClickDragAndScreenshotKeyShowTheSceneAndItsEvents) {
   std::istringstream lines(preview.out());
   int events = 0;
   for (std::string line; std::getline(lines, line);) {
+    if (line == "typed here") continue;
     const std::size_t blank = line.find(' ');
     expected.AddEvent(std::stod(line.substr(0, blank)), line.substr(blank + 1));
     ++events;

@@ -87,4 +87,8 @@ void XDesk::Key(const std::string& name) {
   Sync();
 }
 
+void XDesk::Type(const std::string& text) {
+  for (char c : text) Key(c == ' ' ? std::string("space") : std::string(1, c));
+}
+
 }  // namespace lotus::preview::test

@@ -23,8 +23,10 @@ class XDesk {
   // Each step is followed by a pause, so the program sees the steps in separate frames as a hand makes them.
   void Move(int x, int y);
   void Button(int button, bool down);
-  // Presses and releases a key by its X name ("F12", "w").
+  // Presses and releases a key by its X name ("F12", "w", "space", "Tab", "Return").
   void Key(const std::string& name);
+  // Types lower-case letters, digits and blanks, key by key.
+  void Type(const std::string& text);
 
  private:
   void Sync();
