@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <ostream>
 #include <thread>
 
@@ -123,7 +124,16 @@ bool PreviewRun::StartModule() {
   settings.siteFile = options_.siteFile;
   settings.siteTime = options_.siteTime;
   settings.outputDir = options_.outputDir;
-  if (options_.site && !site_.Start(options_.siteFile, options_.siteTime, err_)) return false;
+  if (options_.site) {
+    std::ostringstream why;
+    if (!site_.Start(options_.siteFile, options_.siteTime, why)) {
+      // The runner's site start-up names the runner; here the preview is the one talking.
+      std::string text = why.str();
+      if (text.rfind("lotusar-host: ", 0) == 0) text.replace(0, 12, "lotusar-preview");
+      err_ << text;
+      return false;
+    }
+  }
   dataDir_.emplace("lotusar-preview-");
   settings.dataDir = dataDir_->path();
   scenario_ = std::make_unique<host::Scenario>(settings, out_, err_);
