@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cctype>
 #include <ostream>
 
 #include "platform/core/NumberFormat.h"
