@@ -5,6 +5,7 @@
 #include "ar/GyroCam.h"
 #include "ar/GyroHeadingCamera.h"
 #include "ar/TextureCapture.h"
+#include "bridge/APIBridge.h"
 #include "platform/device/Device.h"
 #include "platform/render/Camera.h"
 
@@ -43,6 +44,9 @@ Sequence AREngine::CheckAvailability() {
     mIsUnsupport = ARSession::state() < ARSessionState::CheckingAvailability;
     if (!mIsUnsupport) {
       mIsARChecked = true;
+      // A flip during the check was taken by the bridge but not by the view: show the camera it names,
+      // so that the next flip shows the other one. (The fallback's webcam background reads the flag.)
+      if (const APIBridge* bridge = APIBridge::GetSingleton(); bridge != nullptr && !bridge->isBackCam) FlipCamera(false);
       co_return;
     }
   }

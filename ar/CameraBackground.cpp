@@ -94,6 +94,14 @@ void CameraBackground::ShowFrame() {
   mShownFrame = std::move(frame);
 }
 
+Vector3 CameraBackground::FrontCameraMirror(int rotation) {
+  // A sideways feed (90, 270) is flipped vertically before it is turned upright, which shows as a
+  // left-right mirror; an upright or upside-down feed (0, 180) would show that flip as upside down, so
+  // it is flipped left to right itself.
+  const bool sideways = ((rotation % 180) + 180) % 180 != 0;
+  return sideways ? Vector3{1, -1, 1} : Vector3{-1, 1, 1};
+}
+
 void CameraBackground::SetBackgroundSize() {
   RawImage* image = background.Get();
   if (image == nullptr || !cam) return;
@@ -125,8 +133,7 @@ void CameraBackground::SetBackgroundSize() {
     }
   }
   if (RectTransform* rect = image->rectTransform()) rect->SetSizeDelta({w, h});
-  // A vertical flip of the sideways picture reads as a left-right mirror once turned upright.
-  t.SetLocalScale(isBack ? Vector3{1, 1, 1} : Vector3{1, -1, 1});
+  t.SetLocalScale(isBack ? Vector3{1, 1, 1} : FrontCameraMirror(r));
 }
 
 void CameraBackground::OnApplicationFocus(bool hasFocus) {

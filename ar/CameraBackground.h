@@ -25,7 +25,7 @@ class CameraBackground : public Behaviour<CameraBackground> {
 
   bool camAvailable = false;
   std::unique_ptr<WebCamTexture> cam;
-  std::shared_ptr<Picture> defaultBackground;
+  std::shared_ptr<const Picture> defaultBackground;
   Ref<RawImage> background;
   Ref<CanvasScaler> canvasScaler;
   Ref<Canvas> canvas;
@@ -38,6 +38,10 @@ class CameraBackground : public Behaviour<CameraBackground> {
   // The index of the camera to open: with fewer than two, the first; otherwise the first facing the
   // way asked for, or the first when none does. Needs at least one device.
   static std::size_t ChooseDevice(const std::vector<WebCamDevice>& devices, bool useBackCam);
+
+  // The front camera's local scale for a feed reporting `rotation` degrees: a left-right mirror of
+  // the upright picture whatever the rotation.
+  static Vector3 FrontCameraMirror(int rotation);
 
   void SetCamera(bool useBackCam);
   void SetBackgroundSize();

@@ -1,22 +1,4 @@
 #pragma once
-// Where a scene shows a photo as soon as it is taken: its preview image. The preview keeps its width
-// and takes the photo's aspect ratio as its height; the UI's raw image implements this. It is used
-// only during the call that takes the photo, never kept.
-#include <memory>
-
-#include "platform/core/Vector.h"
-#include "platform/media/Picture.h"
-
-namespace lotus {
-
-class PhotoPreviewTarget {
- public:
-  // The preview's current size, in its canvas units.
-  virtual Vector2 previewSize() const = 0;
-  virtual void ShowPhoto(std::shared_ptr<const Picture> photo, Vector2 size) = 0;
-
- protected:
-  ~PhotoPreviewTarget() = default;
-};
-
-}  // namespace lotus
+// Where a photo is previewed belongs to the UI (its raw image is one); kept here for what includes it
+// beside photo capture.
+#include "platform/ui/PhotoPreviewTarget.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "ar/PhotoPreviewTarget.h"
+#include "platform/ui/PhotoPreviewTarget.h"
 #include "bridge/HostCommandTargets.h"
 #include "platform/engine/Engine.h"
 #include "platform/media/Picture.h"

@@ -53,7 +53,7 @@ void BM_ScreenOf100Labels(benchmark::State& state) {
   const bool glyphs = state.range(0) != 0;
   if (!glyphs) setenv(kFontVariable, "no-such-font.ttf", 1);
   ResetSharedFont();
-  if (glyphs && SharedFont() == nullptr) {
+  if (glyphs && SharedFonts() == nullptr) {
     state.SkipWithError("no CJK font installed");
     return;
   }

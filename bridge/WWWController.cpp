@@ -37,24 +37,26 @@ Sequence AwaitText(HttpRequest request, WWWController::ReceiveData callback,
   if (callback) callback(result.body, false);
 }
 
-Sequence AwaitImage(HttpRequest request, WWWController::ReceiveImage callback,
-                    std::shared_ptr<HttpCompletionOrder> order) {
-  HttpCompletionOrder::Ticket ticket(std::move(order), request);
-  co_await until([&ticket] { return ticket.Ready(); });
-  ticket.Leave();
+// A picture from the response, or none with a log line.
+std::shared_ptr<const Picture> DecodeResponse(HttpRequest& request) {
   HttpResult result = request.TakeResult();
   if (!result.ok()) {
     Log::Warning(Cat("picture request ", request.logAddress(), " failed: ", result.error));
-    co_return;
+    return nullptr;
   }
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(result.body.data()),
                                             result.body.size());
   std::optional<Picture> picture = DecodeImage(bytes, {}, "picture");
   if (!picture) {
     Log::Warning(Cat("picture request ", request.logAddress(), ": the response is not a picture"));
-    co_return;
+    return nullptr;
   }
-  if (callback) callback(std::move(*picture));
+  return std::make_shared<const Picture>(std::move(*picture));
+}
+
+Sequence DeliverKept(std::shared_ptr<const Picture> picture, WWWController::ReceiveImage callback) {
+  co_await next_frame();
+  if (callback) callback(std::move(picture));
 }
 
 }  // namespace
@@ -82,7 +84,38 @@ void WWWController::SendRequest(const std::string& url, ReceiveData callback) {
 
 void WWWController::SendRequest(const std::string& url, ReceiveImage callback) {
   if (!CanSend(url)) return;
-  StartSequence(AwaitImage(HttpClient::Current().Start(url), std::move(callback), SharedOrder(State().order)));
+  if (std::shared_ptr<const Picture> kept = pictures_.Find(url)) {
+    StartSequence(DeliverKept(std::move(kept), std::move(callback)));
+    return;
+  }
+  if (auto it = fetching_->find(url); it != fetching_->end())
+    if (std::shared_ptr<PictureFetch> fetch = it->second.lock()) {
+      fetch->waiters.push_back(std::move(callback));
+      return;
+    }
+  auto fetch = std::make_shared<PictureFetch>();
+  fetch->waiters.push_back(std::move(callback));
+  (*fetching_)[url] = fetch;
+  ++*pictureFetches_;
+  StartSequence(FetchPicture(url, HttpClient::Current().Start(url), std::move(fetch)));
+}
+
+// Runs only while the controller lives and is active (its sequences die with it), so `this` holds.
+Sequence WWWController::FetchPicture(std::string url, HttpRequest request, std::shared_ptr<PictureFetch> fetch) {
+  HttpCompletionOrder::Ticket ticket(SharedOrder(State().order), request);
+  co_await until([&ticket] { return ticket.Ready(); });
+  ticket.Leave();
+  const std::shared_ptr<const Picture> picture = DecodeResponse(request);
+  Finish(url, picture);
+  if (!picture) co_return;
+  // Each waiter is guarded on its own, so that one that throws does not keep the picture from the rest.
+  for (ReceiveImage& waiter : fetch->waiters)
+    if (waiter) Engine::Guard("picture callback", this, [&] { waiter(picture); });
+}
+
+void WWWController::Finish(const std::string& url, const std::shared_ptr<const Picture>& picture) {
+  fetching_->erase(url);
+  if (picture) pictures_.Keep(url, picture);
 }
 
 }  // namespace lotus

@@ -7,12 +7,24 @@
 // never runs. Callbacks run one at a time in the order their requests finished; when a request
 // started later finishes first, the earlier request's callback follows in the next frame. A throwing
 // callback is logged and ends only itself.
+//
+// Pictures are fetched once per address while the controller lives (so while its scene is open): a
+// request for an address already being fetched joins that fetch, and a decoded picture is kept (up to
+// `sharedPictureBytes` of pixels, see PictureCache.h) and handed, the same picture, to every later
+// request for it in the frame after that request. A failure is not kept: the next request fetches
+// again. A fetch abandoned with its sequence is not joined any more.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "bridge/PictureCache.h"
+#include "platform/animation/ResetOnCopy.h"
 #include "platform/engine/Engine.h"
 #include "platform/media/Picture.h"
+#include "platform/net/HttpRequest.h"
 
 namespace lotus {
 
@@ -20,10 +32,12 @@ class HttpCompletionOrder;
 
 class WWWController : public Behaviour<WWWController> {
  public:
+  static constexpr std::size_t kSharedPictureBytes = std::size_t{48} << 20;
+
   // On failure `_data` describes it: curl's error text, or "HTTP <status> <reason>".
   using ReceiveData = std::function<void(const std::string& _data, bool _isError)>;
-  // Called only for a picture that arrived and decoded.
-  using ReceiveImage = std::function<void(Picture _image)>;
+  // Called only for a picture that arrived and decoded. Shared: never changed in place.
+  using ReceiveImage = std::function<void(std::shared_ptr<const Picture> _image)>;
 
   // The controller among the loaded scene objects; never creates one.
   static WWWController* GetSingleton();
@@ -31,13 +45,32 @@ class WWWController : public Behaviour<WWWController> {
   void SendRequest(const std::string& url, ReceiveData callback);
   void SendRequest(const std::string& url, ReceiveImage callback);
 
+  // Lowering it drops the pictures used longest ago at once.
+  void SetSharedPictureBytes(std::size_t bytes) { pictures_.SetCap(bytes); }
+  const PictureCache& sharedPictures() const { return pictures_; }
+  // Picture requests that went to the network (the others joined a fetch or found the picture kept).
+  std::size_t pictureFetches() const { return *pictureFetches_; }
+
  private:
+  // The callbacks of everyone who asked for one address while it is fetched. Owned by the fetch's
+  // sequence; the controller only looks it up, so a fetch whose sequence was stopped is gone.
+  struct PictureFetch {
+    std::vector<ReceiveImage> waiters;
+  };
+
   struct Statics {
     Ref<WWWController> mSingleton;
     std::shared_ptr<HttpCompletionOrder> order;
   };
   static Statics& State() { return Engine::Current().Service<Statics>(); }
   bool CanSend(const std::string& url) const;
+  Sequence FetchPicture(std::string url, HttpRequest request, std::shared_ptr<PictureFetch> fetch);
+  void Finish(const std::string& url, const std::shared_ptr<const Picture>& picture);
+
+  PictureCache pictures_{kSharedPictureBytes};
+  // A copy's fetches are its own: it joins none of the original's.
+  ResetOnCopy<std::unordered_map<std::string, std::weak_ptr<PictureFetch>>> fetching_;
+  ResetOnCopy<std::size_t> pictureFetches_;
 };
 
 }  // namespace lotus

@@ -43,7 +43,7 @@ void ARBrowserController::Init(int index, std::shared_ptr<const POIData> poiData
   if (!mPoiData->detailCoverImage.empty())
     if (WWWController* www = WWWController::GetSingleton()) {
       Ref<ARBrowserController> self(this);
-      www->SendRequest(mPoiData->detailCoverImage, [self](Picture picture) {
+      www->SendRequest(mPoiData->detailCoverImage, [self](std::shared_ptr<const Picture> picture) {
         if (ARBrowserController* label = self.Get()) label->OnLoadIcon(std::move(picture));
       });
     }
@@ -91,23 +91,23 @@ void ARBrowserController::Init_Target(ARBrowserController& target) {
   mRealPos = target.transform().localPosition();
   isTarget = true;
   // The POI's own icon, as its label shows it (composed once its picture has arrived).
-  if (std::shared_ptr<Picture> icon = ImageTexture(target.image_icon); icon && HasImage(image_icon)) {
+  if (std::shared_ptr<const Picture> icon = ImageTexture(target.image_icon); icon && HasImage(image_icon)) {
     SetImageTexture(image_icon, std::move(icon));
     mIconLoaded = target.mIconLoaded;
   }
 }
 
-void ARBrowserController::OnLoadIcon(Picture texture) {
-  if (!HasImage(image_icon)) return;
-  std::shared_ptr<Picture> mask = ImageTexture(image_icon);
+void ARBrowserController::OnLoadIcon(std::shared_ptr<const Picture> texture) {
+  if (!HasImage(image_icon) || texture == nullptr) return;
+  std::shared_ptr<const Picture> mask = ImageTexture(image_icon);
   if (!mask || mask->empty()) {
-    SetImageTexture(image_icon, std::make_shared<Picture>(std::move(texture)));
+    SetImageTexture(image_icon, std::move(texture));
     mIconLoaded = true;
     return;
   }
   // Colours from the download, shape (alpha) from the template's mask.
   auto composed = std::make_shared<Picture>(*mask);
-  Picture scaled = ResizeBilinear(texture, composed->width, composed->height);
+  Picture scaled = ResizeBilinear(*texture, composed->width, composed->height);
   for (std::size_t i = 0; i < composed->pixels.size() && i < scaled.pixels.size(); ++i) {
     Color32& out = composed->pixels[i];
     const Color32& in = scaled.pixels[i];

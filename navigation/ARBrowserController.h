@@ -31,7 +31,7 @@ class ARBrowserController : public Behaviour<ARBrowserController> {
   void Init_Category(int catID, const std::string& title, double lat, double lon);
   ARBrowserController* Init_Condensed(int catID);
   void Init_Target(ARBrowserController& target);
-  void OnLoadIcon(Picture texture);
+  void OnLoadIcon(std::shared_ptr<const Picture> texture);
   static Color GetColorByID(int catID);
 
   // Refresh, by the layout loop.

@@ -88,7 +88,7 @@ void ARBrowserInterfaceController::ShowStandard(ARBrowserController& label) {
   const std::string cover = label.detailCoverImage();
   if (WWWController* www = WWWController::GetSingleton(); www != nullptr && !cover.empty()) {
     Ref<ARBrowserInterfaceController> self(this);
-    www->SendRequest(cover, [self, request](Picture texture) {
+    www->SendRequest(cover, [self, request](std::shared_ptr<const Picture> texture) {
       // A picture that arrives after another card opened belongs to that other card.
       if (ARBrowserInterfaceController* panel = self.Get(); panel != nullptr && panel->imageRequest_ == request)
         panel->OnLoadMainImage(std::move(texture));
@@ -107,11 +107,11 @@ void ARBrowserInterfaceController::ShowStandard(ARBrowserController& label) {
   Show(interface_standard, true);
 }
 
-void ARBrowserInterfaceController::OnLoadMainImage(Picture texture) {
+void ARBrowserInterfaceController::OnLoadMainImage(std::shared_ptr<const Picture> texture) {
   RawImage* image = image_main.Get();
-  if (image == nullptr || texture.empty()) return;
-  const float aspect = static_cast<float>(texture.height) / static_cast<float>(texture.width);
-  image->texture = std::make_shared<Picture>(std::move(texture));
+  if (image == nullptr || texture == nullptr || texture->empty()) return;
+  const float aspect = static_cast<float>(texture->height) / static_cast<float>(texture->width);
+  image->texture = std::move(texture);
   if (RectTransform* rect = image->rectTransform())
     rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, rect->rect().width * aspect);
 }

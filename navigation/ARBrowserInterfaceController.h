@@ -42,7 +42,7 @@ class ARBrowserInterfaceController : public Behaviour<ARBrowserInterfaceControll
   void OnClickShowDetailButton();
   void OnClickStartNaviButton();
   void OnClickGroupingButton(ARBrowserController& label);
-  void OnLoadMainImage(Picture texture);
+  void OnLoadMainImage(std::shared_ptr<const Picture> texture);
 
   // What the open card or list shows, one line per text or control (list rows as row0, row1, ...).
   std::vector<PanelLine> PanelContents() const;

@@ -26,16 +26,16 @@ float GroupAlpha(const Ref<CanvasGroup>& group) {
 
 bool HasImage(const Ref<RawImage>& image) { return image.Get() != nullptr; }
 
-std::shared_ptr<Picture> ImageTexture(const Ref<RawImage>& image) {
+std::shared_ptr<const Picture> ImageTexture(const Ref<RawImage>& image) {
   const RawImage* r = image.Get();
   return r == nullptr ? nullptr : r->texture;
 }
 
-void SetImageTexture(const Ref<RawImage>& image, std::shared_ptr<Picture> texture) {
+void SetImageTexture(const Ref<RawImage>& image, std::shared_ptr<const Picture> texture) {
   if (RawImage* r = image.Get()) r->texture = std::move(texture);
 }
 
-void ShowImageTexture(const Ref<RawImage>& image, std::shared_ptr<Picture> texture) {
+void ShowImageTexture(const Ref<RawImage>& image, std::shared_ptr<const Picture> texture) {
   RawImage* r = image.Get();
   if (r == nullptr) return;
   r->SetEnabled(texture && !texture->empty());

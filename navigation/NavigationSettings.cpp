@@ -128,6 +128,15 @@ void NavigationSettings::SetDirections(std::string base, std::string key) {
   directionsKey_ = std::move(key);
 }
 
+void NavigationSettings::ReportMissingDirectionsKey() {
+  if (missingKeyReported_) return;
+  missingKeyReported_ = true;
+  Log::Warning(
+      "route: no directions key is set: fill \"directionsKey\" in config/navigation.json (or the host's "
+      "setting \"directions.key\"); the directions service refuses requests without one, so navigation "
+      "leads straight to the POI");
+}
+
 void NavigationSettings::SetTestLocation(double lat, double lon) {
   EnsureLoaded();
   testLat_ = lat;

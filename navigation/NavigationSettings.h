@@ -28,6 +28,9 @@ class NavigationSettings {
   const std::string& directionsKey();
 
   void SetDirections(std::string base, std::string key);
+  // The first time a route is asked for without a key, one warning names the setting to fill: the
+  // directions service refuses such requests, and navigation then leads straight to the POI.
+  void ReportMissingDirectionsKey();
   void SetTestLocation(double lat, double lon);
 
  private:
@@ -38,6 +41,7 @@ class NavigationSettings {
   double testLat_ = 0, testLon_ = 0;
   std::string directionsBase_ = "https://maps.googleapis.com";
   std::string directionsKey_;
+  bool missingKeyReported_ = false;
 };
 
 }  // namespace lotus

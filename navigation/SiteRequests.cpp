@@ -1,5 +1,6 @@
 #include "navigation/SiteRequests.h"
 
+#include "navigation/NavigationSettings.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/net/Url.h"
@@ -23,6 +24,7 @@ std::optional<std::string> POIListAddress(const POIListQuery& q) {
 }
 
 std::string RouteAddress(const RouteQuery& q) {
+  if (q.key.empty()) NavigationSettings::Current().ReportMissingDirectionsKey();
   return q.directionsBase + "/maps/api/directions/json?origin=" + F6(q.originLat) + "," + F6(q.originLon) +
          "&destination=" + F6(q.destinationLat) + "," + F6(q.destinationLon) + "&mode=walking&key=" +
          PercentEncodeQueryValue(q.key);

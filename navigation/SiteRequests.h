@@ -30,7 +30,8 @@ struct RouteQuery {
   std::string key;
 };
 
-// The walking route's address: origin, destination ("F6" degrees), mode, and the key last.
+// The walking route's address: origin, destination ("F6" degrees), mode, and the key last. Without a
+// key the address is made all the same, and the run's log says once which setting is missing.
 std::string RouteAddress(const RouteQuery& query);
 
 }  // namespace lotus

@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev libcpp-httplib-dev
   libcurl4-openssl-dev libdeflate-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev
   libyuv-dev
-  libfreetype-dev fonts-wqy-microhei
+  libfreetype-dev fonts-wqy-microhei fonts-noto-color-emoji
   openjdk-17-jdk-headless
   libsdl2-dev xvfb libxtst-dev
 )

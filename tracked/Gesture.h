@@ -56,6 +56,11 @@ class Gesture : public Behaviour<Gesture>,
   int GetCurrentOrientation() const { return currentOrientation; }
   int photoOrientation() const override { return currentOrientation; }
 
+  // The panel and its picture (null until the panel has started with both in place).
+  RectTransform* Panel() const;
+  RectTransform* Image() const;
+  // The picture's anchored position inside the panel at start.
+  const Vector2& rtPanelDifferent() const { return rtPanelDifferent_; }
   const Vector2& screenSize() const { return screenSize_; }
   bool isLongScreen() const { return isLongScreen_; }
 
@@ -65,8 +70,6 @@ class Gesture : public Behaviour<Gesture>,
   static void DeclareOperations(OperationTable& ops);
 
  private:
-  RectTransform* Panel() const;
-  RectTransform* Image() const;
   void SetRTByPanelSize();
   void DragPanel(const Vector2& delta);
   void Pinch();

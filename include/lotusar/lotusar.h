@@ -60,9 +60,24 @@ int lotusar_set_screen(lotusar_module module, int32_t width, int32_t height);
 int lotusar_set_device_orientation(lotusar_module module, int32_t orientation);
 int lotusar_set_device_model(lotusar_module module, const char* model);
 
+/* The phone's location service, as the platform reports it. `enabled`: the visitor's switch (1 on, the
+ * default, or 0 off). A fix is taken while the module's location service runs (a scene that needs it
+ * starts it) and refused with LOTUSAR_ERR_FAILED, silently, while it does not, so a host may pass on
+ * every fix the platform gives, about once a second. `timestamp`: seconds since 1970. */
+int lotusar_set_location_enabled(lotusar_module module, int enabled);
+int lotusar_push_location(lotusar_module module, double latitude, double longitude, double altitude,
+                          float horizontal_accuracy_metres, double timestamp);
+
 /* Settings that are configuration, never code. Keys: "directions.base" (the directions service's
  * address, e.g. "https://maps.example"), "directions.key" (its key). An unknown key is refused. */
 int lotusar_set_setting(lotusar_module module, const char* key, const char* value);
+
+/* The font files texts are drawn with, separated by ':' (process-wide, like the log sink): each
+ * character comes from the first file that has it, and one that no file has is left out. A file that
+ * does not open is logged and passed over. NULL or "" goes back to the default: the environment's
+ * LOTUS_FONT list, else the installed CJK font followed by the emoji font. Takes effect at the next
+ * text each module measures or draws. */
+int lotusar_set_font_files(const char* files);
 
 /* Where the module's log lines go (process-wide; NULL restores standard error). The host's
  * "SetLogEnabled" switches the lines on and off; this only chooses their destination. */

@@ -171,4 +171,50 @@ JNIEXPORT void JNICALL Java_com_lotusar_LotusAR_nativeSetDeviceModel(JNIEnv* env
   lotus::Check(lotusar_set_device_model(*module, name.get()), "nativeSetDeviceModel", handle);
 }
 
+JNIEXPORT jboolean JNICALL Java_com_lotusar_LotusAR_nativeIsValid(JNIEnv*, jclass, jlong handle) {
+  if (handle < 0 || handle > static_cast<jlong>(UINT32_MAX)) return JNI_FALSE;
+  return lotusar_is_valid(lotusar_module{static_cast<uint32_t>(handle)}) != 0 ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT void JNICALL Java_com_lotusar_LotusAR_nativeSetScreen(JNIEnv*, jclass, jlong handle, jint width,
+                                                                jint height) {
+  const auto module = ModuleOf(handle, "nativeSetScreen");
+  if (module) lotus::Check(lotusar_set_screen(*module, width, height), "nativeSetScreen", handle);
+}
+
+JNIEXPORT void JNICALL Java_com_lotusar_LotusAR_nativeSetLocationEnabled(JNIEnv*, jclass, jlong handle,
+                                                                         jboolean enabled) {
+  const auto module = ModuleOf(handle, "nativeSetLocationEnabled");
+  if (module)
+    lotus::Check(lotusar_set_location_enabled(*module, enabled ? 1 : 0), "nativeSetLocationEnabled", handle);
+}
+
+JNIEXPORT jboolean JNICALL Java_com_lotusar_LotusAR_nativePushLocation(JNIEnv*, jclass, jlong handle,
+                                                                       jdouble latitude, jdouble longitude,
+                                                                       jdouble altitude, jfloat accuracy,
+                                                                       jdouble timestamp) {
+  const auto module = ModuleOf(handle, "nativePushLocation");
+  if (!module) return JNI_FALSE;
+  const int result = lotusar_push_location(*module, latitude, longitude, altitude, accuracy, timestamp);
+  // A fix dropped while the service does not run is the normal case, not worth a line.
+  if (result != LOTUSAR_ERR_FAILED) lotus::Check(result, "nativePushLocation", handle);
+  return result == LOTUSAR_OK ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT void JNICALL Java_com_lotusar_LotusAR_nativeSetSetting(JNIEnv* env, jclass, jlong handle, jstring key,
+                                                                 jstring value) {
+  const auto module = ModuleOf(handle, "nativeSetSetting");
+  if (!module) return;
+  const Utf8Arg name(env, key);
+  const Utf8Arg text(env, value);
+  if (env->ExceptionCheck()) return;
+  lotus::Check(lotusar_set_setting(*module, name.get(), text.get()), "nativeSetSetting", handle);
+}
+
+JNIEXPORT void JNICALL Java_com_lotusar_LotusAR_nativeSetFontFiles(JNIEnv* env, jclass, jstring files) {
+  const Utf8Arg list(env, files);
+  if (env->ExceptionCheck()) return;
+  lotus::Check(lotusar_set_font_files(list.get()), "nativeSetFontFiles", 0);
+}
+
 }  // extern "C"

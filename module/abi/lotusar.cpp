@@ -14,7 +14,9 @@
 #include "navigation/NavigationSettings.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
+#include "platform/device/LocationService.h"
 #include "platform/host/JniJavaBridge.h"
+#include "platform/render/SharedFont.h"
 
 namespace {
 
@@ -142,6 +144,34 @@ int lotusar_set_device_model(lotusar_module module, const char* model) {
   });
 }
 
+int lotusar_set_location_enabled(lotusar_module module, int enabled) {
+  if (enabled != 0 && enabled != 1) return LOTUSAR_ERR_INVALID_ARGUMENT;
+  return WithModule(module, [&](Module&) {
+    lotus::LocationService::Current().SetEnabledByUser(enabled == 1);
+    return LOTUSAR_OK;
+  });
+}
+
+int lotusar_push_location(lotusar_module module, double latitude, double longitude, double altitude,
+                          float horizontal_accuracy_metres, double timestamp) {
+  return WithModule(module, [&](Module&) {
+    lotus::LocationService& service = lotus::LocationService::Current();
+    const lotus::LocationServiceStatus status = service.status();
+    // Checked here, not left to the service, whose refusal logs: a host passes on every fix.
+    if (status != lotus::LocationServiceStatus::Initializing && status != lotus::LocationServiceStatus::Running)
+      return LOTUSAR_ERR_FAILED;
+    lotus::LocationInfo fix;
+    fix.timestamp = timestamp;
+    fix.latitude = latitude;
+    fix.longitude = longitude;
+    fix.altitude = altitude;
+    fix.horizontalAccuracy = horizontal_accuracy_metres;
+    fix.verticalAccuracy = horizontal_accuracy_metres;
+    service.PushFix(fix);
+    return LOTUSAR_OK;
+  });
+}
+
 int lotusar_set_setting(lotusar_module module, const char* key, const char* value) {
   if (key == nullptr || value == nullptr) return LOTUSAR_ERR_INVALID_ARGUMENT;
   const std::string k = key;
@@ -155,6 +185,11 @@ int lotusar_set_setting(lotusar_module module, const char* key, const char* valu
     else settings.SetDirections(settings.directionsBase(), value);
     return LOTUSAR_OK;
   });
+}
+
+int lotusar_set_font_files(const char* files) {
+  lotus::SetFontFiles(lotus::SplitFontList(Text(files)));
+  return LOTUSAR_OK;
 }
 
 void lotusar_set_log_sink(lotusar_log_fn sink, void* user) {

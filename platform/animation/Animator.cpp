@@ -67,8 +67,12 @@ bool Animator::GetBool(std::string_view name) const {
   return v != nullptr && v->flag;
 }
 void Animator::SetTrigger(std::string_view name) {
+  if (triggerLog_->size() >= kTriggerLogLimit) triggerLog_->erase(triggerLog_->begin());
+  triggerLog_->emplace_back(name);
   if (AnimatorValue* v = Value(name, AnimatorParameterKind::Trigger)) v->flag = true;
 }
+
+std::vector<std::string> Animator::TakeTriggerLog() { return std::exchange(*triggerLog_, {}); }
 void Animator::ResetTrigger(std::string_view name) {
   if (AnimatorValue* v = Value(name, AnimatorParameterKind::Trigger)) v->flag = false;
 }

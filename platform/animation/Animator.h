@@ -45,6 +45,11 @@ class Animator : public Behaviour<Animator> {
   void SetFloat(std::string_view name, float value);
   float GetFloat(std::string_view name) const;
 
+  // Every trigger name set since the last call, in order (the latest kTriggerLogLimit), for tools
+  // that show what scene code asked of the animator; the log is emptied.
+  static constexpr std::size_t kTriggerLogLimit = 256;
+  std::vector<std::string> TakeTriggerLog();
+
   // Empty without a controller or states.
   const std::string& currentStateName() const;
   // Time in the current state as a fraction of its clip: 0.5 half-way, 2.25 a quarter into the third
@@ -91,6 +96,7 @@ class Animator : public Behaviour<Animator> {
   mutable ResetOnCopy<Playback> playback_;
   mutable ResetOnCopy<WarnOnce> warnings_;
   ResetOnCopy<std::vector<Binding>> bindings_;
+  ResetOnCopy<std::vector<std::string>> triggerLog_;
 };
 
 }  // namespace lotus

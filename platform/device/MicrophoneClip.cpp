@@ -1,5 +1,7 @@
 #include "platform/device/MicrophoneClip.h"
 
+#include <algorithm>
+
 namespace lotus {
 
 bool MicrophoneClip::GetData(std::span<float> data, int offsetSamples) const {
@@ -7,9 +9,13 @@ bool MicrophoneClip::GetData(std::span<float> data, int offsetSamples) const {
   if (n == 0) return false;
   long long at = offsetSamples % n;
   if (at < 0) at += n;
-  for (float& out : data) {
-    out = samples_[static_cast<std::size_t>(at)];
-    if (++at == n) at = 0;
+  // In runs up to the end of the clip, then from its start again.
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const std::size_t run = std::min(data.size() - done, static_cast<std::size_t>(n - at));
+    std::copy_n(samples_.begin() + at, run, data.begin() + static_cast<std::ptrdiff_t>(done));
+    done += run;
+    at = 0;
   }
   return true;
 }

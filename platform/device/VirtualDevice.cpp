@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/audio/WavStream.h"
 #include "platform/core/Log.h"
 #include "platform/device/Accelerometer.h"
 #include "platform/device/CameraAttitude.h"
@@ -106,6 +107,14 @@ void VirtualDevice::Face(float headingDegrees) {
     return;
   }
   heading_ = NormalizeHeading(headingDegrees);
+}
+
+void VirtualDevice::Shake(const Vector3& jolt) {
+  if (!std::isfinite(jolt.x) || !std::isfinite(jolt.y) || !std::isfinite(jolt.z)) {
+    Log::Warning("virtual device: a shake that is not a number is refused");
+    return;
+  }
+  jolt_ = jolt;
 }
 
 void VirtualDevice::Tilt(float pitchDegrees, float rollDegrees) {
@@ -238,7 +247,8 @@ void VirtualDevice::FeedSensors(double dt) {
   gyroscope_->SetRotationRate(hasLastAttitude_ ? RotationRate(lastAttitude_, attitude, dt) : Vector3::Zero());
   lastAttitude_ = attitude;
   hasLastAttitude_ = true;
-  accelerometer_->SetAcceleration(GravityFromAttitude(attitude));
+  accelerometer_->SetAcceleration(GravityFromAttitude(attitude) + jolt_);
+  jolt_ = Vector3::Zero();
 }
 
 }  // namespace lotus
@@ -300,6 +310,30 @@ void VirtualDevice::SetMicrophoneLevel(float amplitude) {
     return;
   }
   micLevel_ = amplitude;
+  micFile_.reset();
+}
+
+bool VirtualDevice::SetMicrophoneTone(float frequencyHz, float amplitude) {
+  if (!std::isfinite(frequencyHz) || frequencyHz <= 0 || frequencyHz > kMaxMicrophoneToneHz) {
+    Log::Warning(Cat("virtual device: a microphone tone of ", frequencyHz, " Hz refused; it must lie above 0 and at most ",
+                     kMaxMicrophoneToneHz, " Hz"));
+    return false;
+  }
+  if (!std::isfinite(amplitude) || amplitude < 0 || amplitude > 1) {
+    Log::Warning(Cat("virtual device: microphone level ", amplitude, " refused; it must lie in 0..1"));
+    return false;
+  }
+  micToneHz_ = frequencyHz;
+  SetMicrophoneLevel(amplitude);
+  return true;
+}
+
+bool VirtualDevice::SetMicrophoneFile(const std::string& path) {
+  auto stream = WavStream::Open(path);
+  if (stream == nullptr) return false;  // Open has said why
+  micFile_ = std::move(stream);
+  micFileEndReported_ = false;
+  return true;
 }
 
 ARPose VirtualDevice::arCameraPose() const {
@@ -336,16 +370,28 @@ void VirtualDevice::FeedAR() {
 
 void VirtualDevice::FeedMicrophone(double dt) {
   const int frequency = microphone_->recordingFrequency();
+  if (micFile_ != nullptr && micFile_->ended() && !micFileEndReported_) {
+    Log::Info(Cat("virtual device: the microphone's file ", micFile_->name(), " has ended; silence from here on"));
+    micFileEndReported_ = true;
+  }
   if (frequency == 0) {
     micDue_ = 0;
+    if (micFile_ != nullptr) micFile_->Skip(dt);
     return;
   }
   micDue_ += dt * frequency;
   const auto count = static_cast<std::size_t>(micDue_);
   micDue_ -= static_cast<double>(count);
   std::vector<float> samples(count);
-  const double step = 2.0 * 3.14159265358979323846 * kMicrophoneToneHz / frequency;
-  for (float& s : samples) s = static_cast<float>(micLevel_ * std::sin(step * static_cast<double>(micSample_++)));
+  if (micFile_ != nullptr) {
+    micFile_->Render(samples, frequency);
+  } else {
+    // Above half the recording's rate the tone would alias into another one: the phone hears nothing.
+    const bool audible = micToneHz_ < 0.5f * static_cast<float>(frequency);
+    const double step = 2.0 * 3.14159265358979323846 * micToneHz_ / frequency;
+    for (float& s : samples)
+      s = audible ? static_cast<float>(micLevel_ * std::sin(step * static_cast<double>(micSample_++))) : 0.0f;
+  }
   microphone_->Feed(samples);
 }
 

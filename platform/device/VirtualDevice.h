@@ -33,6 +33,7 @@ class Compass;
 class Gyroscope;
 class Accelerometer;
 class Microphone;
+class WavStream;
 
 // How the phone's location service behaves, as a scenario sets it. It takes effect at once: Off is the
 // visitor's switch (a started service stops, and a start leaves it stopped); the others switch location
@@ -56,6 +57,7 @@ class VirtualDevice {
   // How far ahead of the camera a tracked picture comes into view.
   static constexpr float kTrackedPictureDistanceMetres = 0.4f;
   static constexpr float kMicrophoneToneHz = 440.0f;
+  static constexpr float kMaxMicrophoneToneHz = 20000.0f;
 
   static VirtualDevice& Current();
 
@@ -75,6 +77,9 @@ class VirtualDevice {
   // Pitch: degrees above the horizon that the camera looks (-90 straight down, 90 straight up). Roll:
   // degrees the phone is turned clockwise as the visitor sees its screen. (0, 0) is upright portrait.
   void Tilt(float pitchDegrees, float rollDegrees);
+  // A jolt: the next accelerometer reading has this much more acceleration (in g, along the phone's
+  // axes) than gravity alone. Not finite: refused with a log line.
+  void Shake(const Vector3& jolt);
   // Great-circle steps of speed x scene time towards the destination, ending exactly on it.
   void WalkTo(double latitude, double longitude, double speedMetresPerSecond = kWalkingSpeedMetresPerSecond);
   void StopWalking() { walking_ = false; }
@@ -114,6 +119,12 @@ class VirtualDevice {
   void SetMicrophones(std::vector<std::string> names);
   // A sine tone of that peak amplitude, 0 (silence) to 1; other values are refused with a log line.
   void SetMicrophoneLevel(float amplitude);
+  // A sine tone of that frequency (above 0, at most kMaxMicrophoneToneHz) and peak amplitude (0 to 1),
+  // in place of any file; refused with a log line, changing nothing, otherwise.
+  bool SetMicrophoneTone(float frequencyHz, float amplitude);
+  // A WAV file (WavStream.h) heard from now on in scene time, whether or not anything records, and
+  // silence after its end; false, with a log line and the sound unchanged, when it cannot be read.
+  bool SetMicrophoneFile(const std::string& path);
   float microphoneLevel() const { return micLevel_; }
   // The AR camera pose of the visitor now, in the frame of the current AR session.
   ARPose arCameraPose() const;
@@ -161,6 +172,7 @@ class VirtualDevice {
   double nextFixAt_ = 0;
   bool hasLastAttitude_ = false;
   Quaternion lastAttitude_;
+  Vector3 jolt_;
 
   std::uint64_t arSession_ = 0;
   double arOriginLatitude_ = 0;
@@ -171,6 +183,9 @@ class VirtualDevice {
   bool picturePlaced_ = false;
 
   float micLevel_ = 0;
+  float micToneHz_ = kMicrophoneToneHz;
+  std::shared_ptr<WavStream> micFile_;  // shared so that the header needs no complete type
+  bool micFileEndReported_ = false;
   double micDue_ = 0;  // samples owed to the recording, with the fraction carried to the next step
   std::uint64_t micSample_ = 0;
 };

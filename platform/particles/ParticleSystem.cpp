@@ -88,8 +88,10 @@ void ParticleSystem::Update() {
 }
 
 void ParticleSystem::Age(float dt) {
+  const bool accelerates = std::isfinite(acceleration.x) && std::isfinite(acceleration.y) && std::isfinite(acceleration.z);
   for (Particle& p : state_.particles) {
     p.age += dt;
+    if (accelerates) p.velocity += acceleration * dt;
     p.position += p.velocity * dt;
   }
   std::erase_if(state_.particles, [](const Particle& p) { return !(p.age < p.lifetime); });

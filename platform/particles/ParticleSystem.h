@@ -39,6 +39,7 @@ class ParticleSystem : public Behaviour<ParticleSystem> {
   float startSize = 0.1f;
   Color startColor = Color::White();
   float shapeRadius = 0.0f;    // particles start anywhere in this sphere around the object
+  Vector3 acceleration{};      // world units per second squared on every live particle (a stream's fall)
   std::uint64_t randomSeed = 0;
 
   // Play refuses settings that cannot run (a duration or lifetime that is not above 0, a negative

@@ -7,7 +7,12 @@
 namespace lotus {
 
 bool Collider::WorldShapeOf(WorldShape& out) const {
-  out = Place(WorldPoseOf(gameObject()));
+  ParentPoseCache cache;
+  return WorldShapeOf(out, cache);
+}
+
+bool Collider::WorldShapeOf(WorldShape& out, ParentPoseCache& cache) const {
+  out = Place(WorldPoseOf(gameObject(), cache, PlaceUsesAxes()));
   if (!out.finite()) {
     badShape_.Write(LogLevel::Warning, Cat(Engine::Describe(this),
                                            ": its size or transform is not a number; it cannot be hit or touched"));

@@ -35,12 +35,16 @@ class Collider : public Component {
   // The shape in world space with the object's full transform (rotation, lossy scale). False, with
   // one log line for this collider, when the size or transform is not a number or has no extent.
   bool WorldShapeOf(WorldShape& out) const;
+  // The same within one query that places many colliders (see ParentPoseCache).
+  bool WorldShapeOf(WorldShape& out, ParentPoseCache& cache) const;
 
   void Awake() override;
   void OnDisable() override;
 
  protected:
   virtual WorldShape Place(const WorldPose& pose) const = 0;
+  // Whether Place reads the pose's axes; a shape that does not spares every query their making.
+  virtual bool PlaceUsesAxes() const { return true; }
 
  private:
   mutable OneTimeLog badShape_;

@@ -49,10 +49,11 @@ class PhysicsWorld {
 
 template <typename F>
 void PhysicsWorld::ForEachQueryable(int layerMask, F&& visit) const {
+  ParentPoseCache cache;
   colliders_.ForEachLive([&](Collider& c) {
     if (!LayerInMask(c.gameObject().layer(), layerMask)) return;
     WorldShape shape;
-    if (c.WorldShapeOf(shape)) visit(c, shape);
+    if (c.WorldShapeOf(shape, cache)) visit(c, shape);
   });
 }
 

@@ -11,6 +11,7 @@ class SphereCollider : public Behaviour<SphereCollider, Collider> {
 
  protected:
   WorldShape Place(const WorldPose& pose) const override;
+  bool PlaceUsesAxes() const override { return center != Vector3::Zero(); }
 };
 
 }  // namespace lotus

@@ -10,12 +10,12 @@ Quaternion Multiply(const Quaternion& a, const Quaternion& b) {
           a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
-WorldPose Local(const Transform& t) {
+WorldPose Local(const Transform& t, bool withAxes = true) {
   WorldPose p;
   p.position = t.localPosition();
   p.rotation = t.localRotation();
   p.scale = t.localScale();
-  RotationAxes(p.rotation, p.axes);
+  if (withAxes) RotationAxes(p.rotation, p.axes);
   return p;
 }
 
@@ -31,16 +31,31 @@ void RotationAxes(const Quaternion& q, Vector3 axes[3]) {
   axes[2] = {s * (x * z + w * y), s * (y * z - w * x), 1 - s * (x * x + y * y)};
 }
 
-WorldPose WorldPoseOf(const SceneObject& object) {
-  const Transform& t = object.transform();
-  if (object.parent() == nullptr) return Local(t);
-  const WorldPose parent = WorldPoseOf(*object.parent());
+namespace {
+WorldPose Compose(const WorldPose& parent, const Transform& t, bool withAxes = true) {
   WorldPose p;
   p.position = parent.TransformPoint(t.localPosition());
   p.rotation = Multiply(parent.rotation, t.localRotation());
   p.scale = Scale(parent.scale, t.localScale());
-  RotationAxes(p.rotation, p.axes);
+  if (withAxes) RotationAxes(p.rotation, p.axes);
   return p;
+}
+}  // namespace
+
+WorldPose WorldPoseOf(const SceneObject& object) {
+  const Transform& t = object.transform();
+  if (object.parent() == nullptr) return Local(t);
+  return Compose(WorldPoseOf(*object.parent()), t);
+}
+
+WorldPose WorldPoseOf(const SceneObject& object, ParentPoseCache& cache, bool withAxes) {
+  const SceneObject* parent = object.parent();
+  if (parent == nullptr) return Local(object.transform(), withAxes);
+  if (parent != cache.parent) {
+    cache.pose = WorldPoseOf(*parent);
+    cache.parent = parent;
+  }
+  return Compose(cache.pose, object.transform(), withAxes);
 }
 
 }  // namespace lotus

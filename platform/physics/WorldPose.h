@@ -24,4 +24,15 @@ struct WorldPose {
 
 WorldPose WorldPoseOf(const SceneObject& object);
 
+// What one query remembers of the last parent it composed, so that colliders that share a parent
+// (hundreds of balloons under their manager) walk up from it once, not once each. Only for the length
+// of one query, during which no transform changes.
+struct ParentPoseCache {
+  const SceneObject* parent = nullptr;
+  WorldPose pose;
+};
+// With `withAxes` false the object's own axes are left as they were made (a sphere around the
+// object's origin needs only its position and scale).
+WorldPose WorldPoseOf(const SceneObject& object, ParentPoseCache& cache, bool withAxes = true);
+
 }  // namespace lotus

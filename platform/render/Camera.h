@@ -29,6 +29,10 @@ class Camera : public Behaviour<Camera> {
   float depth = 0;     // cameras render in ascending depth
   int cullingMask = -1;  // bit per layer
   std::shared_ptr<RenderTarget> targetTexture;
+  // The targetTexture is shown in the scene (a canvas's raw image): the camera renders into it before
+  // every picture that another camera makes, the screen's (once per frame) and photos' alike, so what
+  // the canvas shows is never older than the picture it is part of.
+  bool rendersForCanvas = false;
 
   int pixelWidth() const;
   int pixelHeight() const;

@@ -9,7 +9,7 @@ const Glyph* GlyphCache::Find(char32_t cp, int pixelSize) {
   const std::uint64_t key = Key(cp, size);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second.get();
   std::unique_ptr<const Glyph> glyph;
-  if (std::optional<Glyph> g = font_->Render(cp, size)) {
+  if (std::optional<Glyph> g = fonts_.Render(cp, size)) {
     bytes_ += g->picture.pixels.size() * sizeof(Color32) + sizeof(Glyph);
     glyph = std::make_unique<const Glyph>(std::move(*g));
   }

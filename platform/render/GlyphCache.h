@@ -1,5 +1,5 @@
 #pragma once
-// Rendered glyphs of one font by (code point, pixel size), so a screen of labels renders each glyph
+// Rendered glyphs of a font set by (code point, pixel size), so a screen of labels renders each glyph
 // once. Bounded: past kGlyphCacheBytes of pixels the next Trim() empties it, which is why Trim is
 // called only where no glyph of an earlier look-up is still held (before a text's glyphs are looked up).
 #include <cstddef>
@@ -7,7 +7,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/render/Font.h"
+#include "platform/render/FontSet.h"
 
 namespace lotus {
 
@@ -18,10 +18,10 @@ inline constexpr int kMaxGlyphPixels = 256;
 
 class GlyphCache {
  public:
-  explicit GlyphCache(std::unique_ptr<Font> font) : font_(std::move(font)) {}
+  explicit GlyphCache(FontSet fonts) : fonts_(std::move(fonts)) {}
 
-  const Font& font() const { return *font_; }
-  // The glyph of `cp` at `pixelSize` (clamped to the range above); null when the font lacks it. Valid
+  const FontSet& fonts() const { return fonts_; }
+  // The glyph of `cp` at `pixelSize` (clamped to the range above); null when no font has it. Valid
   // until the next Trim().
   const Glyph* Find(char32_t cp, int pixelSize);
   void Trim();
@@ -34,8 +34,8 @@ class GlyphCache {
     return (static_cast<std::uint64_t>(cp) << 16) | static_cast<std::uint64_t>(pixelSize & 0xFFFF);
   }
 
-  std::unique_ptr<Font> font_;
-  // Null entries remember code points the font lacks.
+  FontSet fonts_;
+  // Null entries remember code points that no font has.
   std::unordered_map<std::uint64_t, std::unique_ptr<const Glyph>> glyphs_;
   std::size_t bytes_ = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Draws the mesh of its object's MeshFilter with its material: vertex colour × material colour ×
-// texture, unlit.
+// texture, unlit; a material that clips above a height (Material::clipAboveProperty) is cut there.
+#include <array>
 #include <memory>
 
 #include "platform/render/Mesh.h"
@@ -9,6 +10,7 @@
 namespace lotus {
 
 class MeshFilter;
+struct WorldMatrix;
 
 class MeshRenderer : public Behaviour<MeshRenderer, Renderer> {
  public:
@@ -19,6 +21,8 @@ class MeshRenderer : public Behaviour<MeshRenderer, Renderer> {
   std::shared_ptr<Mesh> mesh() const;
   // A mesh's problems are logged once per mesh and shape, not once per frame.
   void Report(const std::shared_ptr<Mesh>& mesh) const;
+  void DrawBelow(const RenderPass& pass, const DrawState& state, const WorldMatrix& world, const Mesh& mesh,
+                 std::array<int, 3> triangle, float height) const;
 
   mutable std::weak_ptr<const Mesh> checked_;
   mutable std::size_t checkedVertices_ = 0, checkedIndices_ = 0;

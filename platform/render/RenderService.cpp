@@ -108,6 +108,7 @@ void RenderService::RunRenderPhase() {
   screenRequested_ = false;
   Ref<Camera> overlayCamera;
   bool drewScreen = false;
+  inRenderPhase_ = true;
   for (const Ref<Camera>& ref : cameras) {
     Camera* camera = ref.Get();
     // An earlier camera's hooks may have switched this one off.
@@ -120,11 +121,25 @@ void RenderService::RunRenderPhase() {
     }
     RunPostRender(*camera);
   }
+  inRenderPhase_ = false;
+  canvasCamerasDrawn_ = false;
   if (!drewScreen) return;
   if (Camera* c = overlayCamera.Get()) PaintOverlay(*c, Screen());
 }
 
+void RenderService::RenderCanvasCameras() {
+  canvasCamerasDrawn_ = true;  // also keeps the cameras below from starting this again
+  for (const Ref<Camera>& ref : CamerasInDepthOrder()) {
+    Camera* camera = ref.Get();
+    if (camera == nullptr || !camera->rendersForCanvas || camera->targetTexture == nullptr) continue;
+    const std::shared_ptr<RenderTarget> target = camera->targetTexture;  // held: a painter may drop it
+    RenderCamera(*camera, *target);
+  }
+  if (!inRenderPhase_) canvasCamerasDrawn_ = false;
+}
+
 void RenderService::RenderCamera(const Camera& camera, RenderTarget& target) {
+  if (!camera.rendersForCanvas && !canvasCamerasDrawn_) RenderCanvasCameras();
   if (target.width() <= 0 || target.height() <= 0) {
     warn_(Cat("empty target for ", camera.name()), Cat("camera \"", camera.name(), "\": the target is ", target.width(),
                                                        " x ", target.height(), "; nothing is rendered"));

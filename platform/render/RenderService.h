@@ -10,7 +10,9 @@
 //      pixels were drawn, so a component that reads pixels asks for them (RequestScreenFrame) before
 //      the phase and reads Screen() in OnPostRender;
 //   3. if the screen was rendered, the Overlay painters draw over it.
-// Cameras with a targetTexture draw only when asked (Camera::Render, RenderCamera).
+// Cameras with a targetTexture draw only when asked (Camera::Render, RenderCamera), except those that
+// render for a canvas (Camera::rendersForCanvas): they draw into their targets, in depth order, before
+// the first picture of any other camera, once per Render phase and once per picture outside it.
 //
 // One camera's picture (RenderCamera): clear by its clear flags (CameraClear.h); BeforeOpaque painters;
 // opaque renderers front to back; transparent ones by sorting order, then back to front; then the
@@ -73,11 +75,14 @@ class RenderService {
   void RunPostRender(Camera& camera);
   void Paint(const Camera& camera, RenderTarget& target, PaintPass pass);
   void DrawRenderers(const Camera& camera, const Projection& projection, RenderTarget& target);
+  void RenderCanvasCameras();
 
   Engine& engine_;
   int handler_ = 0;
   RenderTarget screen_;
   bool screenRequested_ = false;
+  bool inRenderPhase_ = false;
+  bool canvasCamerasDrawn_ = false;  // in this Render phase, or in the picture being made outside one
   std::uint64_t screenFrame_ = 0;
   std::vector<std::shared_ptr<ScenePainter>> painters_;
   Rasterizer rasterizer_;

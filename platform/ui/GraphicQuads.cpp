@@ -49,31 +49,26 @@ class GlyphLine {
   }
 
   void Draw(std::string_view line, float x, float baseline) {
-    const Font& font = cache_.font();
+    const FontSet& fonts = cache_.fonts();
     for (std::size_t at = 0; at < line.size();) {
       const CodePoint cp = DecodeCodePoint(line, at);
       at = cp.end;
-      const float advance = AdvanceEm(cp.value, &font) * size_;
-      if (cp.value > U' ') DrawGlyph(cp.value, x, baseline, advance, font);
-      x += advance;
+      if (cp.value > U' ') DrawGlyph(cp.value, x, baseline);
+      x += AdvanceEm(cp.value, &fonts) * size_;
     }
   }
 
  private:
-  void DrawGlyph(char32_t cp, float x, float baseline, float advance, const Font& font) {
+  // A character that no font has is left out, as it was measured.
+  void DrawGlyph(char32_t cp, float x, float baseline) {
     const lotus::Glyph* g = cache_.Find(cp, pixels_);
-    if (g == nullptr) {
-      Color faint = color_;
-      faint.a *= kTextBoxAlpha;
-      const float bottom = baseline + font.descenderEm() * size_;
-      Append(out_, {x, bottom, advance, (font.ascenderEm() - font.descenderEm()) * size_}, faint, nullptr, Rect::Unit());
-      return;
-    }
-    if (g->picture.empty()) return;
+    if (g == nullptr || g->picture.empty()) return;
     const float w = static_cast<float>(g->picture.width) * unit_;
     const float h = static_cast<float>(g->picture.height) * unit_;
+    // A colour glyph keeps its own colours; the text's colour gives only its alpha.
+    const Color color = g->color ? Color{1, 1, 1, color_.a} : color_;
     Append(out_, {x + static_cast<float>(g->left) * unit_, baseline + static_cast<float>(g->top) * unit_ - h, w, h},
-           color_, &g->picture, Rect::Unit());
+           color, &g->picture, Rect::Unit());
   }
 
   GlyphCache& cache_;
@@ -112,9 +107,9 @@ void AppendTextLines(const Text& text, Color color, float pixelsPerUnit, std::ve
       continue;
     }
     // The em box sits in the middle of the line.
-    const Font& font = cache->font();
-    const float em = (font.ascenderEm() - font.descenderEm()) * size;
-    const float baseline = bottom + (lh - em) * 0.5f - font.descenderEm() * size;
+    const FontSet& fonts = cache->fonts();
+    const float em = (fonts.ascenderEm() - fonts.descenderEm()) * size;
+    const float baseline = bottom + (lh - em) * 0.5f - fonts.descenderEm() * size;
     glyphs->Draw(std::string_view(text.text()).substr(lines[i].begin, lines[i].end - lines[i].begin), x, baseline);
   }
 }

@@ -3,7 +3,7 @@
 // drawnRect(), a RawImage its texture's uvRect over its rect, a Text its glyphs along each laid-out
 // line, placed by its alignment. Other graphics draw nothing. A texture that is missing or empty gives
 // a plain box of the colour. Without a font (SharedFont.h) a text shows a faint box (kTextBoxAlpha of
-// its alpha) over each line instead, and with one, a faint box marks each character the font lacks.
+// its alpha) over each line instead; with fonts, a character that none of them has is left out.
 #include <vector>
 
 #include "platform/core/Color.h"

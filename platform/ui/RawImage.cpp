@@ -20,3 +20,27 @@ void RawImage::SetNativeSize() {
 }
 
 }  // namespace lotus
+
+namespace lotus {
+
+Vector2 RawImage::previewSize() const {
+  const RectTransform* rect = rectTransform();
+  if (rect == nullptr) return {};
+  const Rect r = rect->rect();
+  return {r.width, r.height};
+}
+
+void RawImage::ShowPhoto(std::shared_ptr<const Picture> photo, Vector2 size) {
+  if (photo == nullptr || photo->empty()) {
+    Log::Warning(Cat(Engine::Describe(this), ": no photo to show"));
+    return;
+  }
+  texture = std::make_shared<Picture>(*photo);
+  uvRect = Rect::Unit();
+  if (RectTransform* rect = rectTransform()) {
+    rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, size.x);
+    rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, size.y);
+  }
+}
+
+}  // namespace lotus

@@ -45,12 +45,12 @@ float Text::WrapWidth() const {
 std::vector<TextLine> Text::Lines() const {
   const float size = EffectiveFontSize();
   if (size <= 0) return {};
-  return BreakLines(text_, size, WrapWidth(), SharedFont());
+  return BreakLines(text_, size, WrapWidth(), SharedFonts());
 }
 
 float Text::preferredWidth() const {
   const float size = EffectiveFontSize();
-  return size > 0 ? UnwrappedWidth(text_, size, SharedFont()) : 0;
+  return size > 0 ? UnwrappedWidth(text_, size, SharedFonts()) : 0;
 }
 
 float Text::preferredHeight() const { return static_cast<float>(Lines().size()) * lineHeight(); }

@@ -1,6 +1,6 @@
 #pragma once
-// A text graphic. Sizes are measured by the rule of TextLayout.h with the process's font when there is
-// one (SharedFont.h); the renderer draws the lines that Lines() gives, placed by alignment inside the
+// A text graphic. Sizes are measured by the rule of TextLayout.h with the process's fonts when there
+// are any (SharedFont.h); the renderer draws the lines that Lines() gives, placed by alignment inside the
 // rect.
 #include <string>
 #include <string_view>

@@ -29,12 +29,23 @@ void Box(Picture& p, int x0, int y0, int x1, int y1, Color color) {
     for (int x = x0; x < x1; ++x) Blend(p, x, y, color, kTextBoxAlpha);
 }
 
+// A colour glyph keeps its own colours; the text's colour gives only its alpha.
+void BlitGlyph(Picture& picture, const Glyph& g, int left, int top, Color color) {
+  for (int gy = 0; gy < g.picture.height; ++gy)
+    for (int gx = 0; gx < g.picture.width; ++gx) {
+      const Color32 p = g.picture.at(gx, gy);
+      if (p.a == 0) continue;
+      const Color c = g.color ? Color{p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, color.a} : color;
+      Blend(picture, left + gx, top - g.picture.height + gy, c, p.a / 255.0f);
+    }
+}
+
 }  // namespace
 
 float BlitText(Picture& picture, std::string_view text, Vector2 baseline, int pixelSize, Color color) {
   if (pixelSize <= 0) return 0;
   GlyphCache* cache = SharedGlyphCache();
-  const Font* font = cache != nullptr ? &cache->font() : nullptr;
+  const FontSet* fonts = cache != nullptr ? &cache->fonts() : nullptr;
   if (cache != nullptr) cache->Trim();
   const float size = static_cast<float>(pixelSize);
   const int y = static_cast<int>(std::lround(baseline.y));
@@ -42,19 +53,16 @@ float BlitText(Picture& picture, std::string_view text, Vector2 baseline, int pi
   for (std::size_t at = 0; at < text.size();) {
     const CodePoint cp = DecodeCodePoint(text, at);
     at = cp.end;
-    const float advance = AdvanceEm(cp.value, font) * size;
+    const float advance = AdvanceEm(cp.value, fonts) * size;
     const int x = static_cast<int>(std::lround(pen));
     pen += advance;
     if (cp.value <= U' ') continue;
-    const Glyph* g = cache != nullptr ? cache->Find(cp.value, pixelSize) : nullptr;
-    if (g == nullptr) {
+    if (cache == nullptr) {
       Box(picture, x, y - pixelSize / 5, x + static_cast<int>(advance), y + pixelSize * 4 / 5, color);
       continue;
     }
-    for (int gy = 0; gy < g->picture.height; ++gy)
-      for (int gx = 0; gx < g->picture.width; ++gx)
-        if (const std::uint8_t c = g->picture.at(gx, gy).a; c != 0)
-          Blend(picture, x + g->left + gx, y + g->top - g->picture.height + gy, color, c / 255.0f);
+    // A character that no font has is left out, as it was measured.
+    if (const Glyph* g = cache->Find(cp.value, pixelSize)) BlitGlyph(picture, *g, x + g->left, y + g->top, color);
   }
   return pen - baseline.x;
 }

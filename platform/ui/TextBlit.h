@@ -1,7 +1,7 @@
 #pragma once
-// One line of text painted straight into a picture with the process's font (SharedFont.h), for
-// pictures drawn outside a canvas such as maps. Without a font, or for a character the font lacks, a
-// faint box stands where the glyph would.
+// One line of text painted straight into a picture with the process's fonts (SharedFont.h), for
+// pictures drawn outside a canvas such as maps. Without a font a faint box stands where each glyph
+// would; with fonts, a character that none of them has is left out.
 #include <string_view>
 
 #include "platform/core/Color.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/Font.h"
+#include "platform/render/FontSet.h"
 #include "platform/ui/CodePoints.h"
 
 namespace lotus {
@@ -36,11 +36,7 @@ bool IsWideCodePoint(char32_t cp) {
 
 float AdvanceEm(char32_t cp) { return IsWideCodePoint(cp) ? kWideAdvanceEm : kNarrowAdvanceEm; }
 
-float AdvanceEm(char32_t cp, const Font* font) {
-  if (font != nullptr)
-    if (const std::optional<float> em = font->AdvanceEm(cp)) return *em;
-  return AdvanceEm(cp);
-}
+float AdvanceEm(char32_t cp, const FontSet* fonts) { return fonts != nullptr ? fonts->AdvanceEm(cp) : AdvanceEm(cp); }
 
 namespace {
 // A little slack, so that text measured to fit exactly does not wrap from rounding.
@@ -48,7 +44,7 @@ constexpr float kFitSlack = 1e-3f;
 
 class LineBreaker {
  public:
-  LineBreaker(std::string_view text, float fontSize, float maxWidth, const Font* font)
+  LineBreaker(std::string_view text, float fontSize, float maxWidth, const FontSet* font)
       : text_(text), font_(font), fontSize_(fontSize), wraps_(maxWidth > 0 && std::isfinite(maxWidth)), maxWidth_(maxWidth) {}
 
   std::vector<TextLine> Run() {
@@ -124,7 +120,7 @@ class LineBreaker {
   }
 
   std::string_view text_;
-  const Font* font_;
+  const FontSet* font_;
   float fontSize_;
   bool wraps_;
   float maxWidth_;
@@ -139,12 +135,12 @@ class LineBreaker {
 };
 }  // namespace
 
-std::vector<TextLine> BreakLines(std::string_view text, float fontSize, float maxWidth, const Font* font) {
+std::vector<TextLine> BreakLines(std::string_view text, float fontSize, float maxWidth, const FontSet* font) {
   if (text.empty()) return {};
   return LineBreaker(text, fontSize, maxWidth, font).Run();
 }
 
-float UnwrappedWidth(std::string_view text, float fontSize, const Font* font) {
+float UnwrappedWidth(std::string_view text, float fontSize, const FontSet* font) {
   float widest = 0;
   for (const TextLine& l : BreakLines(text, fontSize, 0, font)) widest = std::max(widest, l.width);
   return widest;

@@ -134,3 +134,29 @@ TEST(AnimatorControllerTest, RepairsClipsAndKeepsTheirEventsInTimeOrder) {
 
 }  // namespace
 }  // namespace lotus::test
+
+namespace lotus {
+namespace {
+
+TEST(AnimatorTriggerLog, ListsEveryTriggerSetSinceItWasLastTakenInOrder) {
+  Engine engine;
+  EngineScope scope(engine);
+  auto controller = std::make_shared<AnimatorController>();
+  controller->AddTrigger("a0");
+  controller->AddState("idle", AnimationClip{});
+  auto* animator = engine.CreateObject("A")->AddComponent<Animator>();
+  animator->controller = controller;
+  EXPECT_TRUE(animator->TakeTriggerLog().empty());
+  animator->SetTrigger("a0");
+  animator->SetTrigger("unknown");  // asked for, even if the controller has no such trigger
+  animator->SetTrigger("a0");
+  EXPECT_EQ(animator->TakeTriggerLog(), (std::vector<std::string>{"a0", "unknown", "a0"}));
+  EXPECT_TRUE(animator->TakeTriggerLog().empty());
+  for (std::size_t i = 0; i < Animator::kTriggerLogLimit + 5; ++i) animator->SetTrigger(i < 5 ? "old" : "a0");
+  const auto log = animator->TakeTriggerLog();
+  EXPECT_EQ(log.size(), Animator::kTriggerLogLimit);
+  EXPECT_EQ(log.front(), "a0") << "the oldest go first";
+}
+
+}  // namespace
+}  // namespace lotus

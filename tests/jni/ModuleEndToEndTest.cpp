@@ -16,6 +16,7 @@
 #include "jni/JniTest.h"
 #include "lotusar/lotusar.h"
 #include "module/abi/ModuleHandles.h"
+#include "navigation/NavigationSettings.h"
 
 // The binding's natives, linked into this program from lotus_abi.
 extern "C" {
@@ -25,6 +26,10 @@ JNIEXPORT void JNICALL Java_com_lotusar_LotusAR_nativeFrame(JNIEnv*, jclass, jlo
 JNIEXPORT void JNICALL Java_com_lotusar_LotusAR_nativeSendMessage(JNIEnv*, jclass, jlong, jstring, jstring, jstring);
 JNIEXPORT void JNICALL Java_com_lotusar_LotusAR_nativeSetDeviceOrientation(JNIEnv*, jclass, jlong, jint);
 JNIEXPORT void JNICALL Java_com_lotusar_LotusAR_nativeSetDeviceModel(JNIEnv*, jclass, jlong, jstring);
+JNIEXPORT jboolean JNICALL Java_com_lotusar_LotusAR_nativeIsValid(JNIEnv*, jclass, jlong);
+JNIEXPORT void JNICALL Java_com_lotusar_LotusAR_nativeSetSetting(JNIEnv*, jclass, jlong, jstring, jstring);
+JNIEXPORT jboolean JNICALL Java_com_lotusar_LotusAR_nativePushLocation(JNIEnv*, jclass, jlong, jdouble, jdouble,
+                                                                       jdouble, jfloat, jdouble);
 }
 
 namespace lotus::jnitest {
@@ -54,6 +59,12 @@ class ModuleEndToEndTest : public JniTest {
            reinterpret_cast<void*>(&Java_com_lotusar_LotusAR_nativeSetDeviceOrientation)},
           {const_cast<char*>("nativeSetDeviceModel"), const_cast<char*>("(JLjava/lang/String;)V"),
            reinterpret_cast<void*>(&Java_com_lotusar_LotusAR_nativeSetDeviceModel)},
+          {const_cast<char*>("nativeIsValid"), const_cast<char*>("(J)Z"),
+           reinterpret_cast<void*>(&Java_com_lotusar_LotusAR_nativeIsValid)},
+          {const_cast<char*>("nativeSetSetting"), const_cast<char*>("(JLjava/lang/String;Ljava/lang/String;)V"),
+           reinterpret_cast<void*>(&Java_com_lotusar_LotusAR_nativeSetSetting)},
+          {const_cast<char*>("nativePushLocation"), const_cast<char*>("(JDDDFD)Z"),
+           reinterpret_cast<void*>(&Java_com_lotusar_LotusAR_nativePushLocation)},
       };
       ASSERT_EQ(env()->RegisterNatives(binding, natives, std::size(natives)), 0);
       registered_ = true;
@@ -86,6 +97,18 @@ class ModuleEndToEndTest : public JniTest {
     env()->DeleteLocalRef(text);
   }
   void Frame(jlong module) { CallDriver("frame", module); }
+  // The driver's check of the binding's newer calls: the key set, then "valid" and "fix taken" as 1/0.
+  std::string SettingsAndLocation(jlong module, const std::u16string& key) {
+    jstring text = env()->NewString(reinterpret_cast<const jchar*>(key.data()), static_cast<jsize>(key.size()));
+    auto* answer = static_cast<jstring>(env()->CallStaticObjectMethod(
+        driver_, Method("settingsAndLocation", "(JLjava/lang/String;)Ljava/lang/String;"), module, text));
+    EXPECT_FALSE(env()->ExceptionCheck());
+    env()->DeleteLocalRef(text);
+    const char* chars = answer != nullptr ? env()->GetStringUTFChars(answer, nullptr) : nullptr;
+    std::string out = chars != nullptr ? chars : "";
+    if (chars != nullptr) env()->ReleaseStringUTFChars(answer, chars);
+    return out;
+  }
   void Destroy(jlong module) { CallDriver("destroy", module); }
 
   std::shared_ptr<Module> ModuleOf(jlong handle) {
@@ -136,6 +159,17 @@ TEST_F(ModuleEndToEndTest, CommandFromJavaReachesTheBridgeAsUtf8) {
     EXPECT_EQ(UserSession(module), c.utf8);
   }
   Destroy(module);
+}
+
+TEST_F(ModuleEndToEndTest, TheNewerCallsReachTheModuleFromJava) {
+  const jlong module = Start();
+  ASSERT_NE(module, 0);
+  // A key beyond U+FFFF crosses as UTF-16; no location service runs yet, so the fix is dropped.
+  EXPECT_EQ(SettingsAndLocation(module, u"k-" + Units({char16_t(0xD83D), char16_t(0xDE4F)})), "valid 1, fix 0");
+  const std::string key = ModuleOf(module)->Run([] { return NavigationSettings::Current().directionsKey(); });
+  EXPECT_EQ(key, "k-\xF0\x9F\x99\x8F");
+  Destroy(module);
+  EXPECT_EQ(SettingsAndLocation(module, u"x"), "valid 0, fix 0") << "a destroyed module is refused";
 }
 
 // A long that is not a 32-bit id must not be cut down to the module it would name.

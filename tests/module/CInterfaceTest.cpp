@@ -9,6 +9,8 @@
 #include "lotusar/lotusar.h"
 #include "module/abi/ModuleHandles.h"
 #include "navigation/NavigationSettings.h"
+#include "platform/device/LocationService.h"
+#include "platform/render/SharedFont.h"
 
 namespace {
 
@@ -116,6 +118,33 @@ TEST_F(CInterfaceTest, DirectionsSettingsComeFromTheHostAndUnknownKeysAreRefused
   });
   EXPECT_EQ(settings.first, "https://directions.example");
   EXPECT_EQ(settings.second, "k-123");
+}
+
+TEST_F(CInterfaceTest, LocationFixesAreTakenOnlyWhileTheServiceRunsAndTheSwitchIsTheVisitors) {
+  EXPECT_EQ(lotusar_push_location(module, 22.3, 114.0, 0, 5, 1.7e9), LOTUSAR_ERR_FAILED) << "nothing started it";
+  auto service = [&](auto f) { return lotus::FindModule(module)->Run([&] { return f(lotus::LocationService::Current()); }); };
+  EXPECT_FALSE(service([](lotus::LocationService& s) { return s.hasData(); }));
+  service([](lotus::LocationService& s) { s.Start(1, 1); return 0; });
+  EXPECT_EQ(lotusar_push_location(module, 22.3, 114.0, 12, 5, 1.7e9), LOTUSAR_OK);
+  EXPECT_EQ(service([](lotus::LocationService& s) { return s.lastData().latitude; }), 22.3);
+  EXPECT_EQ(lotusar_set_location_enabled(module, 2), LOTUSAR_ERR_INVALID_ARGUMENT);
+  EXPECT_EQ(lotusar_set_location_enabled(module, 0), LOTUSAR_OK);
+  EXPECT_FALSE(service([](lotus::LocationService& s) { return s.isEnabledByUser(); }));
+  EXPECT_EQ(service([](lotus::LocationService& s) { return s.status(); }), lotus::LocationServiceStatus::Stopped);
+  EXPECT_EQ(lotusar_push_location(module, 1, 2, 0, 5, 1.7e9), LOTUSAR_ERR_FAILED);
+  EXPECT_EQ(lotusar_push_location(lotusar_module{0}, 1, 2, 0, 5, 1.7e9), LOTUSAR_ERR_INVALID_MODULE);
+}
+
+TEST_F(CInterfaceTest, TheHostsFontFilesAreTheFontsTextsAreDrawnWith) {
+  const std::string cjk = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+  if (!std::filesystem::exists(cjk)) GTEST_SKIP() << "needs fonts-wqy-microhei";
+  ASSERT_EQ(lotusar_set_font_files(("no-such.ttf:" + cjk).c_str()), LOTUSAR_OK);
+  const lotus::FontSet* fonts = lotus::SharedFonts();
+  ASSERT_NE(fonts, nullptr);
+  EXPECT_EQ(fonts->size(), 1u);
+  EXPECT_EQ(fonts->primary().path(), cjk);
+  ASSERT_EQ(lotusar_set_font_files(nullptr), LOTUSAR_OK);
+  EXPECT_NE(lotus::SharedFonts(), nullptr) << "the default fonts again";
 }
 
 }  // namespace

@@ -135,9 +135,9 @@ TEST_F(ARBrowserControllerTest, TheIconTakesItsColoursFromTheCoverAndItsShapeFro
   for (int y = 1; y < 3; ++y)
     for (int x = 1; x < 3; ++x) mask->at(x, y).a = 200;
   ARBrowserController* label = MakeLabel(100, mask);
-  Picture cover(8, 8, Color32{200, 40, 10, 255});  // larger than the mask: scaled down to it
-  label->OnLoadIcon(cover);
-  std::shared_ptr<Picture> icon = label->image_icon->texture;
+  // Larger than the mask: scaled down to it.
+  label->OnLoadIcon(std::make_shared<const Picture>(8, 8, Color32{200, 40, 10, 255}));
+  std::shared_ptr<const Picture> icon = label->image_icon->texture;
   ASSERT_TRUE(icon);
   ASSERT_EQ(icon->width, 4);
   ASSERT_EQ(icon->height, 4);
@@ -156,7 +156,7 @@ TEST_F(ARBrowserControllerTest, TheIconTakesItsColoursFromTheCoverAndItsShapeFro
 TEST_F(ARBrowserControllerTest, ALabelWithoutAnIconImageIgnoresTheCover) {
   ARBrowserController* label = MakeLabel(100);
   label->image_icon = nullptr;
-  label->OnLoadIcon(Picture(4, 4, Color32{1, 2, 3, 255}));
+  label->OnLoadIcon(std::make_shared<const Picture>(4, 4, Color32{1, 2, 3, 255}));
   EXPECT_FALSE(label->mIconLoaded);
 }
 

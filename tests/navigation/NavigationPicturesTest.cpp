@@ -14,6 +14,7 @@
 #include "platform/render/Screenshot.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 
 namespace lotus {
@@ -49,7 +50,9 @@ class NavigationPicturesTest : public test::LayoutSiteFixture {
     Run([&] {
       Camera* camera = Camera::main();
       EXPECT_NE(camera, nullptr);
-      if (camera != nullptr) EXPECT_TRUE(RenderScreen(*camera, shot));
+      if (camera != nullptr) {
+        EXPECT_TRUE(RenderScreen(*camera, shot));
+      }
     });
     return shot;
   }
@@ -131,6 +134,8 @@ TEST_F(NavigationPicturesTest, TheTargetLabelIsSmallFromTheStartOfANavigation) {
   }));
   ASSERT_TRUE(FramesUntil([&] { return World()->IsNavi(); }, 60));
   ASSERT_TRUE(World()->mARBrowser_target);
+  EXPECT_EQ(World()->mARBrowser_target->image_icon->texture, Label("北0")->image_icon->texture)
+      << "the target shows the POI's own icon, not its template's bare mask";
   ExpectNoLabelFillsTheScreen("the start of a navigation");
 }
 

@@ -9,13 +9,16 @@
 //   /hold               answers "late" only once Release() is called (or the server goes)
 //   /bytes/N, /chunked/N   N bytes of 'x', with a Content-Length or chunked
 //   /picture            the bytes given to SetPicture, as image/png
+//   /held-picture       the same, only once Release() is called
 //   /redirect?to=URL    302 to URL
 //   /path/item          200 "item" (whatever the query)
 //   /latin1             200 "caf\xE9", which is not UTF-8
+// and counts the requests for each path (without the query) as they arrive.
 #include <httplib.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -52,6 +55,11 @@ class LoopbackServer {
     released_ = true;
     released_cv_.notify_all();
   }
+  // Requests that arrived for `path`, whatever their query.
+  int Hits(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    return hits_[path];
+  }
   // Call before any request for /picture.
   void SetPicture(std::string bytes) {
     std::lock_guard lock(mutex_);
@@ -60,6 +68,11 @@ class LoopbackServer {
 
  private:
   void Routes() {
+    server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+      std::lock_guard lock(mutex_);
+      ++hits_[req.path];
+      return httplib::Server::HandlerResponse::Unhandled;
+    });
     server_.Get("/text", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("hello, world", "text/plain");
     });
@@ -96,6 +109,11 @@ class LoopbackServer {
       std::lock_guard lock(mutex_);
       res.set_content(picture_, "image/png");
     });
+    server_.Get("/held-picture", [this](const httplib::Request&, httplib::Response& res) {
+      std::unique_lock lock(mutex_);
+      released_cv_.wait(lock, [this] { return released_; });
+      res.set_content(picture_, "image/png");
+    });
     server_.Get("/redirect", [](const httplib::Request& req, httplib::Response& res) {
       res.set_redirect(req.get_param_value("to"));
     });
@@ -114,6 +132,7 @@ class LoopbackServer {
   std::condition_variable released_cv_;
   bool released_ = false;
   std::string picture_;
+  std::map<std::string, int> hits_;
 };
 
 // A port on which a TCP socket is bound but not listening: connecting to it is refused, and no other

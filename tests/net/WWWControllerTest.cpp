@@ -117,7 +117,7 @@ TEST_F(WWWControllerTest, LeavingTheControllerAbandonsItsRequestsAndCallbacks) {
     bool called = false;
     int pictures = 0;
     web->SendRequest(server.Url("/hold"), [&](const std::string&, bool) { called = true; });
-    web->SendRequest(server.Url("/hold"), [&](Picture) { ++pictures; });
+    web->SendRequest(server.Url("/hold"), [&](std::shared_ptr<const Picture>) { ++pictures; });
     EXPECT_FALSE(HttpClient::Current().WaitUntilIdle(0.05));
     c.leave(engine, *web);
     engine.Frame(1.0 / 30);
@@ -163,14 +163,15 @@ TEST_F(WWWControllerTest, AThrowingCallbackIsLoggedAndTheNextStillRuns) {
 TEST_F(WWWControllerTest, PictureRequestsCallBackOnlyWithADecodedPicture) {
   // Top row red, green; bottom row blue, white.
   server.SetPicture(PngOf(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}));
-  std::vector<Picture> pictures;
-  controller->SendRequest(server.Url("/picture"), [&](Picture p) { pictures.push_back(std::move(p)); });
+  std::vector<std::shared_ptr<const Picture>> pictures;
+  auto keep = [&](std::shared_ptr<const Picture> p) { pictures.push_back(std::move(p)); };
+  controller->SendRequest(server.Url("/picture"), keep);
   Frame();
   ASSERT_EQ(pictures.size(), 1u);
-  ASSERT_EQ(pictures[0].width, 2);
-  ASSERT_EQ(pictures[0].height, 2);
-  EXPECT_EQ(pictures[0].at(0, 0), (Color32{0, 0, 255, 255}));
-  EXPECT_EQ(pictures[0].at(1, 1), (Color32{0, 255, 0, 255}));
+  ASSERT_EQ(pictures[0]->width, 2);
+  ASSERT_EQ(pictures[0]->height, 2);
+  EXPECT_EQ(pictures[0]->at(0, 0), (Color32{0, 0, 255, 255}));
+  EXPECT_EQ(pictures[0]->at(1, 1), (Color32{0, 255, 0, 255}));
 
   test::RefusingPort refused;
   const struct {
@@ -184,7 +185,7 @@ TEST_F(WWWControllerTest, PictureRequestsCallBackOnlyWithADecodedPicture) {
   for (const auto& f : failures) {
     SCOPED_TRACE(f.url);
     test::LogCapture log;
-    controller->SendRequest(f.url, [&](Picture p) { pictures.push_back(std::move(p)); });
+    controller->SendRequest(f.url, keep);
     Frame();
     EXPECT_EQ(pictures.size(), 1u);
     EXPECT_TRUE(log.Contains(f.why));
@@ -198,6 +199,105 @@ TEST_F(WWWControllerTest, TheSingletonIsTheControllerFoundInTheScene) {
   EXPECT_EQ(WWWController::GetSingleton(), nullptr);
   auto* next = engine.CreateObject("Next")->AddComponent<WWWController>();
   EXPECT_EQ(WWWController::GetSingleton(), next);
+}
+
+// One address, many askers: labels and cards of the same POI while the scene is open.
+class SharedPictureTest : public WWWControllerTest {
+ protected:
+  SharedPictureTest() { server.SetPicture(PngOf(2, 2, std::vector<std::uint8_t>(16, 200))); }
+  WWWController::ReceiveImage Keep() {
+    return [this](std::shared_ptr<const Picture> p) { got.push_back(std::move(p)); };
+  }
+  std::vector<std::shared_ptr<const Picture>> got;
+};
+
+TEST_F(SharedPictureTest, RequestsForAnAddressBeingFetchedJoinItAndLaterOnesGetTheKeptPicture) {
+  for (int i = 0; i < 3; ++i) controller->SendRequest(server.Url("/picture?cover=a"), Keep());
+  Frame();
+  ASSERT_EQ(got.size(), 3u) << "every asker is called";
+  EXPECT_EQ(server.Hits("/picture"), 1);
+  EXPECT_TRUE(got[0] == got[1] && got[1] == got[2]) << "one decoded picture, shared";
+  controller->SendRequest(server.Url("/picture?cover=a"), Keep());
+  EXPECT_EQ(got.size(), 3u) << "never inside SendRequest";
+  Frame();
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[3], got[0]);
+  controller->SendRequest(server.Url("/picture?cover=b"), Keep());
+  Frame();
+  EXPECT_EQ(server.Hits("/picture"), 2) << "another address is another fetch";
+  EXPECT_EQ(controller->pictureFetches(), 2u);
+}
+
+TEST_F(SharedPictureTest, AFailureIsNotKeptSoTheNextRequestFetchesAgain) {
+  for (int round = 1; round <= 2; ++round) {
+    controller->SendRequest(server.Url("/status/404"), Keep());
+    controller->SendRequest(server.Url("/status/404"), Keep());
+    Frame();
+    EXPECT_EQ(server.Hits("/status/404"), round);
+  }
+  EXPECT_TRUE(got.empty());
+  EXPECT_EQ(controller->sharedPictures().size(), 0u);
+}
+
+TEST_F(SharedPictureTest, PastTheCapThePictureUsedLongestAgoGoes) {
+  const std::size_t one = 2 * 2 * sizeof(Color32);
+  controller->SetSharedPictureBytes(2 * one);
+  for (const char* cover : {"a", "b", "a", "c"}) {  // a is used again before c arrives: b goes
+    controller->SendRequest(server.Url(std::string("/picture?cover=") + cover), Keep());
+    Frame();
+  }
+  EXPECT_EQ(server.Hits("/picture"), 3);
+  EXPECT_EQ(controller->sharedPictures().bytes(), 2 * one);
+  controller->SendRequest(server.Url("/picture?cover=a"), Keep());
+  controller->SendRequest(server.Url("/picture?cover=b"), Keep());
+  Frame();
+  EXPECT_EQ(server.Hits("/picture"), 4) << "b was fetched again, a was still kept";
+  controller->SetSharedPictureBytes(one - 1);
+  EXPECT_EQ(controller->sharedPictures().size(), 0u) << "a picture larger than the cap is not kept";
+  EXPECT_EQ(got.size(), 6u);
+  EXPECT_EQ(got[0]->width, 2) << "what an asker holds stays when the cache lets it go";
+}
+
+TEST_F(SharedPictureTest, AFetchAbandonedWithItsSequenceIsNotJoinedAndItsAskersAreNeverCalled) {
+  controller->SendRequest(server.Url("/held-picture"), Keep());
+  controller->SendRequest(server.Url("/held-picture"), Keep());
+  EXPECT_FALSE(HttpClient::Current().WaitUntilIdle(0.05));
+  controller->gameObject().SetActive(false);
+  engine.Frame(1.0 / 30);
+  controller->gameObject().SetActive(true);
+  server.Release();
+  controller->SendRequest(server.Url("/held-picture"), Keep());
+  Frame();
+  Frame();
+  EXPECT_EQ(server.Hits("/held-picture"), 2) << "a new fetch, not a join of the dead one";
+  EXPECT_EQ(got.size(), 1u) << "only the asker of the new fetch";
+  EXPECT_EQ(controller->pictureFetches(), 2u);
+}
+
+}  // namespace
+}  // namespace lotus
+
+namespace lotus {
+namespace {
+
+TEST(PictureCacheTest, ACopyStartsEmptyAndBothGoOnOnTheirOwn) {
+  auto picture = [](int side) { return std::make_shared<const Picture>(side, side); };
+  PictureCache original(3 * PictureCache::BytesOf(Picture(2, 2)));
+  original.Keep("a", picture(2));
+  original.Keep("b", picture(2));
+  PictureCache copy(original);
+  EXPECT_EQ(copy.size(), 0u);
+  EXPECT_EQ(copy.Find("a"), nullptr);
+  copy.Keep("c", picture(2));
+  copy.SetCap(0);
+  EXPECT_EQ(copy.size(), 0u);
+  ASSERT_NE(original.Find("a"), nullptr) << "the original keeps its own";
+  original.Keep("d", picture(2));
+  original.Keep("e", picture(2));  // over the cap: b, used longest ago, goes
+  EXPECT_EQ(original.Find("b"), nullptr);
+  EXPECT_EQ(original.size(), 3u);
+  copy = original;
+  EXPECT_EQ(copy.size(), 0u);
 }
 
 }  // namespace

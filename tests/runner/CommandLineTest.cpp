@@ -10,8 +10,11 @@ namespace {
 
 class CommandLineTest : public RunnerTest {
  protected:
-  RunResult Cli(std::vector<std::string> args) {
+  // With the project's assets unless `withAssets` is false.
+  RunResult Cli(std::vector<std::string> args, bool withAssets = true) {
     std::vector<const char*> argv = {"lotusar-host"};
+    const std::string assets = LOTUS_SOURCE_DIR "/assets";
+    if (withAssets && !args.empty()) argv.insert(argv.end(), {"--assets", assets.c_str()});
     for (const auto& a : args) argv.push_back(a.c_str());
     std::ostringstream out, err;
     RunResult r;
@@ -75,8 +78,20 @@ TEST_F(CommandLineTest, DefaultAssetsAreFoundBesideTheScriptsFolder) {
   std::filesystem::create_directories(folder() + "/project/scenarios");
   std::filesystem::create_directories(folder() + "/project/assets");
   EXPECT_EQ(DefaultAssetsDir(folder() + "/project/scenarios/demo.scn"), folder() + "/project/assets");
-  EXPECT_EQ(DefaultAssetsDir(folder() + "/elsewhere/demo.scn"), "assets");
-  EXPECT_EQ(DefaultAssetsDir("demo.scn"), "assets");
+  EXPECT_EQ(DefaultAssetsDir(folder() + "/elsewhere/demo.scn"), std::nullopt);
+}
+
+TEST_F(CommandLineTest, WithoutAnAssetsFolderTheRunStopsNamingTheOption) {
+  if (std::filesystem::exists("assets")) GTEST_SKIP() << "an assets folder in the working folder comes first";
+  const std::string script = WriteScript("print ran\n");
+  RunResult r = Cli({script}, false);
+  EXPECT_EQ(r.exit, kExitMalformed);
+  EXPECT_EQ(r.out, "") << "nothing ran";
+  EXPECT_NE(r.err.find("no assets folder"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--assets DIR"), std::string::npos) << r.err;
+  r = Cli({"--assets", folder() + "/none", script}, false);
+  EXPECT_EQ(r.exit, kExitMalformed);
+  EXPECT_NE(r.err.find("--assets: \"" + folder() + "/none\" is not a folder"), std::string::npos) << r.err;
 }
 
 }  // namespace

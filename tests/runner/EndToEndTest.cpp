@@ -172,7 +172,10 @@ TEST_F(RunnerTest, ObjectDirectivesSeeWhereAnObjectStandsAndWaitForItToGetThere)
       "expect-object Marker at 1.004 -2 0.4 within 0\n"  // inside the 5 mm
       "dump-object Nowhere\n");
   EXPECT_EQ(r.exit, kExitOk) << r.err;
-  EXPECT_EQ(r.out, "Marker 0.000 0.000 0.000\nMarker 1.000 -2.000 0.400\nNowhere absent\n");
+  EXPECT_EQ(r.out,
+            "Marker 0.000 0.000 0.000 rotation 0.0 0.0 0.0 scale 1.000 1.000 1.000 active 1 parent -\n"
+            "Marker 1.000 -2.000 0.400 rotation 0.0 0.0 0.0 scale 1.000 1.000 1.000 active 1 parent -\n"
+            "Nowhere absent\n");
 
   const struct {
     const char* line;
@@ -191,6 +194,31 @@ TEST_F(RunnerTest, ObjectDirectivesSeeWhereAnObjectStandsAndWaitForItToGetThere)
     EXPECT_EQ(r.out, "") << c.line;
     EXPECT_EQ(r.err, folder() + "/test.scn" + c.err);
   }
+}
+
+TEST_F(RunnerTest, DumpAnimatorShowsTheStateAndTheTriggersSetSinceTheLastDump) {
+  RunResult r = Run(
+      "send OpenPhotoScene\n"
+      "frames 2\n"
+      "dump-animator CanvasOverlay\n"
+      "dump-animator CanvasOverlay\n"
+      "invoke PhotoSceneManager OnClickStartBtn\n"
+      "invoke PhotoSceneManager OnClickStartBtn\n"
+      "frames 1\n"
+      "dump-animator CanvasOverlay\n"
+      "dump-animator Nowhere\n"
+      "dump-animator PhotoSceneManager\n"
+      "dump-object SwitchButton\n"
+      "dump-object ShamiPray\n");
+  EXPECT_EQ(r.exit, kExitOk) << r.err;
+  EXPECT_EQ(r.out,
+            "CanvasOverlay state Intro triggers step1\n"
+            "CanvasOverlay state Intro triggers -\n"
+            "CanvasOverlay state Photo triggers step2,step2\n"
+            "Nowhere absent\n"
+            "PhotoSceneManager no-animator\n"
+            "SwitchButton 540.000 115.590 0.000 rotation 0.0 0.0 0.0 scale 1.000 1.000 1.000 active 1 parent CanvasOverlay\n"
+            "ShamiPray 0.000 -50.000 0.000 rotation 0.0 0.0 0.0 scale 1.000 1.000 1.000 active 0 parent ShamiStage\n");
 }
 
 TEST_F(RunnerTest, CameraAssetReadsThePictureFromTheAssetsFolder) {
@@ -401,6 +429,47 @@ TEST(LocationDirectivesTest, WalkingMovesTheFixesTheModuleSees) {
   run("frames 1");
   EXPECT_EQ(scenario.module().Run([] { return LocationService::Current().status(); }), LocationServiceStatus::Stopped);
 }
+
+// A start of the service plays out as the directive says, timed from the start itself.
+struct StartupCase {
+  const char* line;
+  double early, late;  // scene seconds after the start
+  LocationServiceStatus atEarly, atLate;
+};
+
+class LocationStartupTest : public ::testing::TestWithParam<StartupCase> {};
+
+TEST_P(LocationStartupTest, TheServiceSettlesAfterTheGivenSeconds) {
+  const StartupCase& c = GetParam();
+  std::ostringstream out, err;
+  ScenarioSettings settings;
+  settings.assetsDir = LOTUS_SOURCE_DIR "/assets";
+  Scenario scenario(settings, out, err);
+  auto run = [&](const std::string& line) {
+    ParsedScript script = ParseScript(line, StandardDirectives());
+    ASSERT_TRUE(script.errors.empty()) << line;
+    for (const auto& st : script.statements) ASSERT_FALSE(st.directive->run(scenario, st.args).failure) << line;
+  };
+  auto status = [&] { return scenario.module().Run([] { return LocationService::Current().status(); }); };
+  run(c.line);
+  run("wait 5");  // the start-up counts from the start, not from the directive
+  scenario.module().Run([] { LocationService::Current().Start(1, 1); });
+  run("wait " + std::to_string(c.early));
+  EXPECT_EQ(status(), c.atEarly) << c.line;
+  run("wait " + std::to_string(c.late - c.early));
+  EXPECT_EQ(status(), c.atLate) << c.line;
+  const bool fixed = scenario.module().Run([] { return LocationService::Current().hasData(); });
+  EXPECT_EQ(fixed, c.atLate == LocationServiceStatus::Running) << c.line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LocationStartupTest,
+    ::testing::Values(
+        StartupCase{"location initialising", 1, 12, LocationServiceStatus::Initializing, LocationServiceStatus::Initializing},
+        StartupCase{"location initialising 2.5", 2.3, 2.7, LocationServiceStatus::Initializing, LocationServiceStatus::Running},
+        StartupCase{"location running 2.5", 2.3, 2.7, LocationServiceStatus::Initializing, LocationServiceStatus::Running},
+        StartupCase{"location running", 0.1, 1, LocationServiceStatus::Running, LocationServiceStatus::Running},
+        StartupCase{"location failed 1", 0.8, 1.2, LocationServiceStatus::Initializing, LocationServiceStatus::Failed}));
 
 }  // namespace
 }  // namespace lotus::host

@@ -80,7 +80,7 @@ TEST_F(MapTest, TheSiteShowsItsPoisAndVisitorAndTheRouteOnlyWhileNavigating) {
   EXPECT_EQ(a.waypoint, 0);
   EXPECT_GT(b.route, 500) << "the route is drawn once navigating";
   EXPECT_GT(b.waypoint, 50);
-  if (SharedFont() != nullptr) {
+  if (SharedFonts() != nullptr) {
     EXPECT_GT(a.dark, 2000) << "the titles are drawn";
   }
 }

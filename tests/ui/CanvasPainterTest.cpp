@@ -184,6 +184,16 @@ TEST_F(CanvasPaint, AWorldCanvasShowsAheadOfTheCameraAndACubeBetweenHidesIt) {
   EXPECT_TRUE(Near(CameraPicture(*camera).color.at(32, 32), kBlack));
 }
 
+TEST_F(CanvasPaint, AWorldCanvasDrawnOverTheSceneShowsThroughACubeInFront) {
+  Canvas* canvas = AddWorldCanvas(5, 2);
+  canvas->drawOverScene = true;
+  AddFullRect("Green", &canvas->gameObject())->gameObject().AddComponent<RawImage>()->color = Color::Green();
+  AddCube({0, 0, 3}, Color::Red());
+  EXPECT_TRUE(Near(CameraPicture(*camera).color.at(32, 32), kGreen));
+  canvas->drawOverScene = false;
+  EXPECT_TRUE(Near(CameraPicture(*camera).color.at(32, 32), kRed));
+}
+
 TEST_F(CanvasPaint, TheNearerOfTwoWorldCanvasesCoversTheFartherWhicheverWokeFirst) {
   for (bool nearFirst : {true, false}) {
     SCOPED_TRACE(nearFirst ? "near canvas made first" : "far canvas made first");
@@ -302,7 +312,7 @@ Ink InkOf(const Picture& p) {
 class TextGlyphs : public CanvasPaint {
  protected:
   void SetUp() override {
-    if (SharedFont() == nullptr) GTEST_SKIP() << "no CJK font installed";
+    if (SharedFonts() == nullptr) GTEST_SKIP() << "no CJK font installed";
   }
   Text* AddText(SceneObject* parent, float x, float y, float w, float h, const char* s, Color color) {
     auto* text = AddBox("Label", parent, x, y, w, h)->gameObject().AddComponent<Text>();
@@ -349,17 +359,36 @@ TEST_F(TextGlyphs, ColourAndAlphaTimesTheGroupAlphaAreRespected) {
   EXPECT_GT(checked, 5);
 }
 
-TEST_F(TextGlyphs, ACharacterTheFontLacksIsAFaintBoxAndTheRestStillDraws) {
+TEST_F(TextGlyphs, ACharacterNoFontHasIsLeftOutAndTheRestCloseUp) {
   Canvas* canvas = AddCanvas("Overlay", RenderMode::ScreenSpaceOverlay);
-  Text* text = AddText(&canvas->gameObject(), 0, 20, 64, 24, "\xF0\x9F\x98\x80\xE5\xAF\xBA", Color::White());
+  // U+10FFFD (private use, in no font), then 寺.
+  Text* text = AddText(&canvas->gameObject(), 0, 20, 64, 24, "\xF4\x8F\xBF\xBD\xE5\xAF\xBA", Color::White());
   text->alignment = TextAnchor::MiddleLeft;
-  const RenderTarget& screen = ScreenFrame();
-  const Color32 faint{89, 89, 89, 255};
-  EXPECT_TRUE(Near(screen.color.at(8, 32), faint, 1)) << "the emoji's em box";
-  int glyphInk = 0;
-  for (int y = 20; y < 44; ++y)
-    for (int x = 17; x < 40; ++x) glyphInk += screen.color.at(x, y).r > 200;
-  EXPECT_GT(glyphInk, 5) << "the ideograph after it";
+  const Ink ink = InkOf(ScreenFrame().color);
+  ASSERT_TRUE(ink.any());
+  EXPECT_LE(ink.xMin, 3) << "the ideograph starts where the line does";
+  EXPECT_LE(ink.xMax, 18) << "one glyph of 16 pixels, no box before it";
+}
+
+// A colour glyph from the emoji font keeps its own colours under a red text (skipped without the font).
+TEST_F(TextGlyphs, AnEmojiComesFromTheColourFontInItsOwnColours) {
+  if (!SharedFonts()->Has(U'\U0001F64F')) GTEST_SKIP() << "no emoji font installed";
+  Canvas* canvas = AddCanvas("Overlay", RenderMode::ScreenSpaceOverlay);
+  Text* text = AddText(&canvas->gameObject(), 0, 20, 64, 24, "\xF0\x9F\x99\x8F\xE5\xAF\xBA", Color::Red());  // 🙏寺
+  text->alignment = TextAnchor::MiddleLeft;
+  const Picture& screen = ScreenFrame().color;
+  int coloured = 0, emojiInk = 0, ideographInk = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const Color32 c = screen.at(x, y);
+      const bool ink = c.r + c.g + c.b > 60;
+      if (x < 18) emojiInk += ink;
+      else if (x >= 22) ideographInk += ink;
+      coloured += c.g > 80 || c.b > 80;
+    }
+  EXPECT_GT(emojiInk, 60) << "the emoji is drawn where the line starts";
+  EXPECT_GT(coloured, 30) << "in colours a red tint could not give";
+  EXPECT_GT(ideographInk, 5) << "the ideograph after it";
 }
 
 TEST_F(TextGlyphs, AWorldCanvasTextRendersAtThePixelsItCovers) {

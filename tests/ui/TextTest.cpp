@@ -81,11 +81,11 @@ TEST_F(TextTest, PreferredHeightWrapsAtTheRectWidthAndPreferredWidthDoesNot) {
 
 TEST_F(TextTest, WithAFontLinesAreMeasuredByItsGlyphsAndBreakWhereTheyEnd) {
   test::FontPin pin(nullptr);
-  const Font* font = SharedFont();
+  const FontSet* font = SharedFonts();
   if (font == nullptr) GTEST_SKIP() << "no CJK font installed";
   const std::string text = "Longshan \xE9\xBE\x99\xE5\xB1\xB1\xE5\xAF\xBA temple";  // 龙山寺
   float glyphs = 0;
-  for (char32_t cp : std::u32string(U"Longshan \u9F99\u5C71\u5BFA temple")) glyphs += *font->AdvanceEm(cp) * 20;
+  for (char32_t cp : std::u32string(U"Longshan \u9F99\u5C71\u5BFA temple")) glyphs += font->AdvanceEm(cp) * 20;
   auto* t = AddBox("T", canvasObject, 0, 0, 1000, 100)->gameObject().AddComponent<Text>();
   t->fontSize = 20;
   t->SetText(text);
@@ -98,9 +98,9 @@ TEST_F(TextTest, WithAFontLinesAreMeasuredByItsGlyphsAndBreakWhereTheyEnd) {
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(text.substr(lines[0].begin, lines[0].end - lines[0].begin), "Longshan");
   for (const TextLine& l : lines) EXPECT_LE(l.width, longshan + 1);
-  // A code point the font lacks is measured by the em rule.
-  EXPECT_FALSE(font->Has(U'\U0001F600'));
-  EXPECT_FLOAT_EQ(UnwrappedWidth("\xF0\x9F\x98\x80", 20, font), 20);
+  // A code point that no font has is left out: U+10FFFD (private use) takes no room.
+  EXPECT_FALSE(font->Has(U'\U0010FFFD'));
+  EXPECT_FLOAT_EQ(UnwrappedWidth("a\xF4\x8F\xBF\xBD", 20, font), font->AdvanceEm(U'a') * 20);
 }
 
 TEST_F(TextTest, BrokenUtf8AndNonPositiveFontSizesAreLoggedNotFatal) {

@@ -27,13 +27,17 @@ bool ReadScreen(const std::string& text, int& width, int& height) {
 
 }  // namespace
 
-std::string DefaultAssetsDir(const std::string& scriptPath) {
+std::optional<std::string> DefaultAssetsDir(const std::string& scriptPath) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (fs::is_directory("assets", ec)) return "assets";
-  const fs::path besideScripts = fs::path(scriptPath).parent_path().parent_path() / "assets";
-  if (!besideScripts.empty() && fs::is_directory(besideScripts, ec)) return besideScripts.string();
-  return "assets";
+  const fs::path besideScripts = AssetsBesideScript(scriptPath);
+  if (fs::is_directory(besideScripts, ec)) return besideScripts.string();
+  return std::nullopt;
+}
+
+std::filesystem::path AssetsBesideScript(const std::string& scriptPath) {
+  return std::filesystem::absolute(scriptPath).parent_path().parent_path() / "assets";
 }
 
 std::string UsageFooter(const DirectiveTable& table) {
@@ -103,7 +107,21 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     err << "lotusar-host: --screen: \"" << screen << "\" is not WxH with sides from 1 to " << kMaxScreenSide << '\n';
     return kExitMalformed;
   }
-  settings.assetsDir = assets.empty() ? DefaultAssetsDir(script) : assets;
+  if (assets.empty()) {
+    // Without its assets the module would show keys for texts and track nothing, and still exit 0.
+    std::optional<std::string> found = DefaultAssetsDir(script);
+    if (!found) {
+      err << "lotusar-host: no assets folder: none in the working folder (./assets) nor beside the script's "
+             "folder ("
+          << AssetsBesideScript(script).string() << "); name the module's assets folder with --assets DIR\n";
+      return kExitMalformed;
+    }
+    assets = *found;
+  } else if (std::error_code ec; !std::filesystem::is_directory(assets, ec)) {
+    err << "lotusar-host: --assets: \"" << assets << "\" is not a folder\n";
+    return kExitMalformed;
+  }
+  settings.assetsDir = assets;
   if (app.count("--site") > 0) settings.siteFile = site.empty() ? settings.assetsDir + "/config/site.json" : site;
   if (!settings.siteTime.empty() && !ParseServerTime(settings.siteTime)) {
     err << "lotusar-host: --site-time: \"" << settings.siteTime << "\" is not a date and time\n";

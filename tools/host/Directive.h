@@ -10,6 +10,10 @@
 
 #include "tools/host/ScriptParser.h"
 
+namespace lotus {
+class Engine;
+}
+
 namespace lotus::host {
 
 class Scenario;
@@ -61,5 +65,12 @@ void AddTouchDirectives(DirectiveTable& table);
 void AddARDirectives(DirectiveTable& table);
 void AddScreenshotDirectives(DirectiveTable& table);
 void AddMapDirectives(DirectiveTable& table);
+void AddGameDirectives(DirectiveTable& table);
+
+// The mini-game frame's section of `dump-panel`.
+void AddGamePanelLines(Engine& engine, std::vector<std::string>& lines);
+void AddGames3Directives(DirectiveTable& table);
+void AddMicrophoneDirectives(DirectiveTable& table);
+void AddTrackedDirectives(DirectiveTable& table);
 
 }  // namespace lotus::host

@@ -45,7 +45,11 @@ const DirectiveTable& StandardDirectives() {
     AddARDirectives(t);
     AddScreenshotDirectives(t);
     AddMapDirectives(t);
+    AddMicrophoneDirectives(t);
+    AddTrackedDirectives(t);
     AddOutputDirectives(t);
+    AddGameDirectives(t);
+    AddGames3Directives(t);
     return t;
   }();
   return table;

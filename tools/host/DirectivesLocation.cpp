@@ -25,24 +25,42 @@ std::optional<std::string> CheckLatLon(const Args& args, std::size_t at) {
   return std::nullopt;
 }
 
+// SECONDS is how long a start of the service initialises before it settles: "initialising S" and
+// "running S" both run after S seconds (the first reads as the phone's own words for it), "failed S"
+// fails after S; "initialising" alone never settles, the others settle at the next input step.
+struct LocationSetting {
+  VirtualLocation state = VirtualLocation::Running;
+  double seconds = 0;
+};
+
+std::optional<LocationSetting> ReadLocationSetting(const Args& args) {
+  LocationSetting setting;
+  if (!ParseVirtualLocation(args[0].text, setting.state)) return std::nullopt;
+  if (args.size() < 2) return setting;
+  auto seconds = ReadSeconds(args[1]);
+  if (!seconds || setting.state == VirtualLocation::Off) return std::nullopt;
+  if (setting.state == VirtualLocation::Initialising) setting.state = VirtualLocation::Running;
+  setting.seconds = *seconds;
+  return setting;
+}
+
 Directive LocationDirective() {
-  const std::string usage = "location off|initialising [SECONDS]|running|failed";
-  return {"location", "off|initialising [SECONDS]|running|failed",
-          "the location service: switched off by the visitor, initialising (for SECONDS, then running), "
-          "running, or failed",
+  const std::string usage = "location off|initialising [SECONDS]|running [SECONDS]|failed [SECONDS]";
+  return {"location", "off|initialising [SECONDS]|running [SECONDS]|failed [SECONDS]",
+          "the location service: switched off by the visitor, initialising (for good, or for SECONDS of "
+          "scene time after each start and then running), running or failed (after SECONDS of "
+          "initialising, default none)",
           [usage](const Args& args) -> std::optional<std::string> {
             if (auto why = CheckCount(args, 1, 2, usage)) return why;
             VirtualLocation l;
             if (!ParseVirtualLocation(args[0].text, l)) return "unknown location state \"" + args[0].text + "\" (" + usage + ")";
-            if (args.size() == 2 && (l != VirtualLocation::Initialising || !ReadSeconds(args[1])))
-              return "only initialising takes SECONDS (" + usage + ")";
+            if (args.size() == 2 && l == VirtualLocation::Off) return "off takes no SECONDS (" + usage + ")";
+            if (!ReadLocationSetting(args)) return SecondsError(args[1]);
             return std::nullopt;
           },
           [](Scenario& s, const Args& args) {
-            VirtualLocation l = VirtualLocation::Running;
-            ParseVirtualLocation(args[0].text, l);
-            const double seconds = args.size() == 2 ? *ReadSeconds(args[1]) : 0.0;
-            s.module().Run([&] { VirtualDevice::Current().SetLocation(l, seconds); });
+            const LocationSetting setting = *ReadLocationSetting(args);
+            s.module().Run([&] { VirtualDevice::Current().SetLocation(setting.state, setting.seconds); });
             return StepResult::Ok();
           }};
 }

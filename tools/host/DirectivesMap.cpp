@@ -14,10 +14,13 @@
 #include "navigation/WorldManager.h"
 #include "platform/media/PngWriter.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SharedFont.h"
 #include "platform/ui/TextBlit.h"
+#include "platform/ui/TextLayout.h"
 #include "tools/host/Arguments.h"
 #include "tools/host/ComponentLookup.h"
 #include "tools/host/Directive.h"
+#include "tools/host/MapTitles.h"
 #include "tools/host/Scenario.h"
 #include "tools/site/Raster.h"
 
@@ -30,6 +33,10 @@ constexpr double kMarginPixels = 80;
 constexpr double kMinSpanMetres = 20;  // a site of one point still gets a readable scale
 constexpr int kTitlePixels = 20;
 constexpr double kGridPixels = 60;
+// Markers as DrawShapes paints them: the half size a title keeps clear of.
+constexpr double kAreaRadius = 22, kCurrentAreaRadius = 34, kPoiRadius = 6, kVisitorRadius = 11,
+                 kWaypointRadius = 12, kMonkRadius = 10;
+constexpr double kAscentEm = 0.8;  // of the em box, above the baseline
 
 constexpr site::Rgba kGround{244, 240, 230, 255};
 constexpr site::Rgba kGrid{226, 220, 206, 255};
@@ -177,18 +184,18 @@ void DrawShapes(site::Raster& r, const SiteView& view, const MapFrame& frame) {
   Grid(r, frame);
   for (const Spot& area : view.areas) {
     const Point c = frame.ToMap(area.at);
-    if (area.current) r.Circle(c, 34, kCurrentArea);
-    Ring(r, c, area.current ? 26 : 22, 6, area.colour, kGround);
+    if (area.current) r.Circle(c, kCurrentAreaRadius, kCurrentArea);
+    Ring(r, c, area.current ? 26 : kAreaRadius, 6, area.colour, kGround);
   }
   for (std::size_t i = 1; i < view.route.size(); ++i)
     Line(r, frame.ToMap(view.route[i - 1]), frame.ToMap(view.route[i]), 6, kRoute);
-  for (const Spot& poi : view.pois) r.Circle(frame.ToMap(poi.at), 6, kPoi);
-  if (view.waypoint) Ring(r, frame.ToMap(*view.waypoint), 12, 4, kWaypoint, kGround);
-  if (view.monk) r.Circle(frame.ToMap(*view.monk), 10, kMonk);
+  for (const Spot& poi : view.pois) r.Circle(frame.ToMap(poi.at), kPoiRadius, kPoi);
+  if (view.waypoint) Ring(r, frame.ToMap(*view.waypoint), kWaypointRadius, 4, kWaypoint, kGround);
+  if (view.monk) r.Circle(frame.ToMap(*view.monk), kMonkRadius, kMonk);
   if (view.hasVisitor) {
     const Point at = frame.ToMap(view.visitor);
     Line(r, at, {at.x + view.heading.x * 40, at.y - view.heading.y * 40}, 5, kVisitor);
-    r.Circle(at, 11, kVisitor);
+    r.Circle(at, kVisitorRadius, kVisitor);
   }
 }
 
@@ -202,16 +209,49 @@ Picture ToPicture(const site::Raster& r) {
   return out;
 }
 
-void DrawTitles(Picture& picture, const SiteView& view, const MapFrame& frame) {
-  auto title = [&](const Spot& s, double dx, int size, Color colour) {
-    const Point p = frame.ToMap(s.at);
-    BlitText(picture, s.title, {static_cast<float>(p.x + dx), static_cast<float>(kMapPixels - p.y - size / 3.0)},
-             size, colour);
+// Areas first (the visitor's own first of all), then the POIs nearest the visitor; the visitor, the
+// waypoint and the monk are markers without a title.
+std::vector<MapTitle> TitlesByImportance(const SiteView& view, const MapFrame& frame, std::vector<Color>& colours) {
+  std::vector<const Spot*> areas, pois;
+  for (const Spot& a : view.areas) areas.push_back(&a);
+  for (const Spot& p : view.pois) pois.push_back(&p);
+  std::stable_sort(areas.begin(), areas.end(), [](const Spot* a, const Spot* b) { return a->current && !b->current; });
+  std::stable_sort(pois.begin(), pois.end(), [&](const Spot* a, const Spot* b) {
+    return (a->at - view.visitor).SqrMagnitude() < (b->at - view.visitor).SqrMagnitude();
+  });
+  std::vector<MapTitle> titles;
+  auto add = [&](Vector2 at, double radius, std::string text, int pixels, Color colour) {
+    const Point p = frame.ToMap(at);
+    titles.push_back({p.x, p.y, radius, std::move(text), pixels});
+    colours.push_back(colour);
   };
-  for (const Spot& area : view.areas)
-    title(area, area.current ? 38 : 28, kTitlePixels + 4,
-          area.current ? Color{0.6f, 0.35f, 0, 1} : Color{0.3f, 0.25f, 0.2f, 1});
-  for (const Spot& poi : view.pois) title(poi, 10, kTitlePixels, Color{0.15f, 0.12f, 0.1f, 1});
+  for (const Spot* a : areas)
+    add(a->at, a->current ? kCurrentAreaRadius : kAreaRadius, a->title, kTitlePixels + 4,
+        a->current ? Color{0.6f, 0.35f, 0, 1} : Color{0.3f, 0.25f, 0.2f, 1});
+  for (const Spot* p : pois) add(p->at, kPoiRadius, p->title, kTitlePixels, Color{0.15f, 0.12f, 0.1f, 1});
+  if (view.hasVisitor) add(view.visitor, kVisitorRadius, "", 0, {});
+  if (view.waypoint) add(*view.waypoint, kWaypointRadius, "", 0, {});
+  if (view.monk) add(*view.monk, kMonkRadius, "", 0, {});
+  return titles;
+}
+
+void DrawTitles(Picture& picture, const SiteView& view, const MapFrame& frame) {
+  std::vector<Color> colours;
+  const std::vector<MapTitle> titles = TitlesByImportance(view, frame, colours);
+  const MeasureText measure = [](std::string_view text, int pixels) {
+    return static_cast<double>(UnwrappedWidth(text, static_cast<float>(pixels), SharedFonts()));
+  };
+  std::vector<MapSegment> route;
+  for (std::size_t i = 1; i < view.route.size(); ++i) {
+    const Point a = frame.ToMap(view.route[i - 1]), b = frame.ToMap(view.route[i]);
+    route.push_back({a.x, a.y, b.x, b.y});
+  }
+  for (const PlacedTitle& placed : PlaceTitles(titles, {0, 0, kMapPixels, kMapPixels}, measure, route)) {
+    const int pixels = titles[placed.index].pixels;
+    const double baseline = placed.box.y0 + kAscentEm * pixels;
+    BlitText(picture, placed.text, {static_cast<float>(placed.box.x0), static_cast<float>(kMapPixels - baseline)},
+             pixels, colours[placed.index]);
+  }
 }
 
 Directive MapDirective() {

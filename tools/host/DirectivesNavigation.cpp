@@ -13,9 +13,11 @@
 #include "platform/core/Parse.h"
 #include "platform/device/Device.h"
 #include "platform/device/TouchScreen.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "tools/host/Arguments.h"
 #include "tools/host/Directive.h"
+#include "tools/host/GuideNames.h"
 #include "tools/host/Scenario.h"
 
 namespace lotus::host {
@@ -92,17 +94,43 @@ Directive TapLabelDirective() {
           }};
 }
 
+// Where a tap on `object` lands: the middle of its first enabled collider (itself or below it), which
+// is what takes the tap, else its position. Nothing for an object whose colliders are all switched off.
+std::optional<Vector3> TapPoint(const SceneObject& object) {
+  const std::vector<Collider*> colliders = object.GetComponentsInChildren<Collider>();
+  if (colliders.empty()) return object.transform().position();
+  for (Collider* c : colliders)
+    if (c->enabled()) return c->bounds().center;
+  return std::nullopt;
+}
+
+void CollectNamed(SceneObject& object, const std::string& name, std::vector<SceneObject*>& out) {
+  if (!object.activeInHierarchy() || object.IsDestroying()) return;
+  if (object.name() == name) out.push_back(&object);
+  for (SceneObject* child : object.children()) CollectNamed(*child, name, out);
+}
+
 Directive TapObjectDirective() {
   const std::string usage = "tap-object PATH";
-  return {"tap-object", "PATH", "a finger taps where that scene object (a name or root/child path) shows on the screen",
+  return {"tap-object", "PATH",
+          "a finger taps where that scene object (a name or root/child path) shows on the screen: the middle of "
+          "its collider if it has one; of several objects with that name, the first that takes taps and is in view",
           [usage](const Args& args) { return CheckCount(args, 1, 1, usage); },
           [](Scenario& s, const Args& args) {
             std::optional<Vector2> at;
             bool found = false;
             s.module().Run([&] {
-              if (SceneObject* o = s.module().engine().FindObject(args[0].text)) {
-                found = true;
-                at = OnScreen(o->transform().position());
+              Engine& engine = s.module().engine();
+              std::vector<SceneObject*> candidates;
+              if (args[0].text.find('/') != std::string::npos) {
+                if (SceneObject* o = engine.FindObject(args[0].text)) candidates.push_back(o);
+              } else {
+                for (SceneObject* root : engine.RootObjects()) CollectNamed(*root, args[0].text, candidates);
+              }
+              found = !candidates.empty();
+              for (SceneObject* o : candidates) {
+                if (std::optional<Vector3> point = TapPoint(*o)) at = OnScreen(*point);
+                if (at) break;
               }
             });
             if (!found) return StepResult::Fail("tap-object: no active scene object \"" + args[0].text + "\"");
@@ -193,6 +221,7 @@ Directive DumpPanelDirective() {
               PanelSection<ARBrowserInterfaceController>(e, "ARBrowserInterfaceController", lines);
               PanelSection<SearchManager>(e, "SearchManager", lines);
               PanelSection<ARNaviInterfaceController>(e, "ARNaviInterfaceController", lines);
+              AddGamePanelLines(e, lines);
             });
             for (const std::string& l : lines) s.Print(l);
             return StepResult::Ok();
@@ -203,7 +232,7 @@ Directive DumpCharacterDirective() {
   const std::string usage = "dump-character";
   return {"dump-character", "",
           "the guide character, one value a line (tab-separated name and value): state, instruction (the "
-          "type last sent to the panel), compass_alpha, on_screen (1 or 0), target (scene x and z, or none)",
+          "type last sent to the panel; both as number and meaning, e.g. 4 (target behind)), compass_alpha, on_screen (1 or 0), target (scene x and z, or none)",
           [usage](const Args& args) { return CheckCount(args, 0, 0, usage); },
           [](Scenario& s, const Args&) {
             std::vector<std::string> lines;
@@ -212,8 +241,8 @@ Directive DumpCharacterDirective() {
               if (c == nullptr) return;
               SceneObject* target = c->mTarget.Get();
               const Vector3 t = target != nullptr ? target->transform().position() : Vector3{};
-              lines = {"state\t" + std::to_string(c->mState),
-                       "instruction\t" + std::to_string(c->lastInstruction()),
+              lines = {"state\t" + GuideStateText(c->mState),
+                       "instruction\t" + InstructionText(c->lastInstruction()),
                        "compass_alpha\t" + FormatFixed(std::clamp(c->mCompassAlpha, 0.0f, 1.0f), 3),
                        std::string("on_screen\t") + (c->mOnScreen ? "1" : "0"),
                        "target\t" + (target != nullptr ? FormatFixed(t.x, 2) + "\t" + FormatFixed(t.z, 2) : "none")};

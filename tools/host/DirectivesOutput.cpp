@@ -2,6 +2,7 @@
 #include "platform/core/NumberFormat.h"
 #include "tools/host/Arguments.h"
 #include "tools/host/Directive.h"
+#include "tools/host/ObjectLookup.h"
 #include "tools/host/Scenario.h"
 
 namespace lotus::host {
@@ -19,21 +20,35 @@ Directive PrintDirective() {
           }};
 }
 
+// A root-based path of `object` ("ARNode/Main Camera/OnScreenNode").
+std::string PathOf(const SceneObject& object) {
+  std::string path = object.name();
+  for (const SceneObject* p = object.parent(); p != nullptr; p = p->parent()) path = p->name() + "/" + path;
+  return path;
+}
+
 Directive DumpObjectDirective() {
   const std::string usage = "dump-object PATH";
   return {"dump-object", "PATH",
-          "print where the active scene object PATH (a name or root/child path) stands: \"PATH x y z\" in scene "
-          "metres, or \"PATH absent\" when no active object has that name or path",
+          "print the scene object PATH (a name or root/child path; an active one first, else an inactive one): "
+          "\"PATH x y z rotation ex ey ez scale sx sy sz active 1|0 parent PARENT\" (world position in metres, "
+          "local Euler degrees and scale, the active flag, the parent's path or -), or \"PATH absent\"",
           [usage](const Args& args) { return CheckCount(args, 1, 1, usage); },
           [](Scenario& s, const Args& args) {
             const std::string& path = args[0].text;
-            const SceneObject* object = s.module().engine().FindObject(path);
+            const SceneObject* object = s.module().Run([&] { return FindAnyObject(s.module().engine(), path); });
             if (object == nullptr) {
               s.Print(path + " absent");
               return StepResult::Ok();
             }
-            const Vector3 p = object->transform().position();
-            s.Print(path + " " + FormatFixed(p.x, 3) + " " + FormatFixed(p.y, 3) + " " + FormatFixed(p.z, 3));
+            const Transform& t = object->transform();
+            const Vector3 p = t.position(), e = t.localEulerAngles(), k = t.localScale();
+            auto three = [](const Vector3& v, int decimals) {
+              return FormatFixed(v.x, decimals) + " " + FormatFixed(v.y, decimals) + " " + FormatFixed(v.z, decimals);
+            };
+            s.Print(path + " " + three(p, 3) + " rotation " + three(e, 1) + " scale " + three(k, 3) + " active " +
+                    (object->activeInHierarchy() ? "1" : "0") + " parent " +
+                    (object->parent() != nullptr ? PathOf(*object->parent()) : std::string("-")));
             return StepResult::Ok();
           }};
 }

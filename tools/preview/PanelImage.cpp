@@ -36,9 +36,8 @@ void PanelImage::Blend(int x, int y, Color32 color, std::uint8_t coverage) {
 }
 
 int PanelImage::Advance(char32_t cp, int pixelSize) const {
-  const Font* font = SharedFont();
-  if (font != nullptr)
-    if (auto em = font->AdvanceEm(cp)) return static_cast<int>(std::lround(*em * pixelSize));
+  const FontSet* fonts = SharedFonts();
+  if (fonts != nullptr && fonts->Has(cp)) return static_cast<int>(std::lround(fonts->AdvanceEm(cp) * pixelSize));
   return pixelSize * (cp < 0x2E80 ? 1 : 2) / 2;
 }
 

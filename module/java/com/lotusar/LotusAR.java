@@ -8,6 +8,14 @@ package com.lotusar;
  * <p>The module's events come back through the static method-holder the host names with the calls
  * "SetAndroidClassName" and "SetAndroidActivityName" on the object "UnityInterfaceManager".
  *
+ * <p>The calls are those of the C interface (include/lotusar/lotusar.h), one native each, named after
+ * it (lotusar_set_screen: nativeSetScreen), with these differences: nativeCreate takes the fields of
+ * lotusar_desc as arguments and itself routes the module's events through JNI to the app's class
+ * loader, so lotusar_use_jni and lotusar_register_host_class have no counterpart; the log goes to
+ * the platform log, so lotusar_set_log_sink has none either; and the natives return nothing: a call
+ * that the module refuses is written to the log instead of returning an error code (nativeIsValid
+ * and nativePushLocation, which answer a question, return a boolean).
+ *
  * <p>The native library "lotusar" is loaded when this class initialises. A process that already
  * holds the natives (it linked them in and registered them) sets the system property
  * {@code lotusar.library} to the empty string; any other value names the library to load instead.
@@ -36,6 +44,9 @@ public final class LotusAR {
 
     public static native void nativeDestroy(long module);
 
+    /** Whether the handle names a live module. */
+    public static native boolean nativeIsValid(long module);
+
     /** Runs one frame; call from one thread only, the module's thread. */
     public static native void nativeFrame(long module, double dt);
 
@@ -45,4 +56,24 @@ public final class LotusAR {
     public static native void nativeSetDeviceOrientation(long module, int orientation);
 
     public static native void nativeSetDeviceModel(long module, String model);
+
+    /** The screen in pixels, as the device reports it. */
+    public static native void nativeSetScreen(long module, int width, int height);
+
+    /** The visitor's location switch. */
+    public static native void nativeSetLocationEnabled(long module, boolean enabled);
+
+    /**
+     * The platform's latest fix (timestamp in seconds since 1970); false while the module's location
+     * service is not running, when the fix is dropped.
+     */
+    public static native boolean nativePushLocation(
+            long module, double latitude, double longitude, double altitude, float horizontalAccuracyMetres,
+            double timestamp);
+
+    /** A setting that is configuration: "directions.base" or "directions.key". */
+    public static native void nativeSetSetting(long module, String key, String value);
+
+    /** The font files texts are drawn with, separated by ':'; null or "" for the default (process-wide). */
+    public static native void nativeSetFontFiles(String files);
 }

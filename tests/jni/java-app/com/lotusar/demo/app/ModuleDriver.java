@@ -22,6 +22,14 @@ public final class ModuleDriver {
         LotusAR.nativeSendMessage(module, CHANNEL, "UnityRecieveMessage", "SetUserSession" + SEPARATOR + token);
     }
 
+    /** Sets the directions key, then says whether the module is valid and whether a fix was taken. */
+    public static String settingsAndLocation(long module, String key) {
+        LotusAR.nativeSetSetting(module, "directions.key", key);
+        boolean valid = LotusAR.nativeIsValid(module);
+        boolean fix = LotusAR.nativePushLocation(module, 22.3, 114.0, 0, 5, 1.7e9);
+        return "valid " + (valid ? 1 : 0) + ", fix " + (fix ? 1 : 0);
+    }
+
     public static void frame(long module) {
         LotusAR.nativeFrame(module, 1.0 / 30);
     }

@@ -1,0 +1,40 @@
+#include "scenes/StepPanels.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+
+namespace lotus::scene {
+
+std::string ActiveProperty(const std::string& path) { return "active:" + path; }
+
+void KeyShown(AnimationClip& clip, const std::vector<std::string>& all, const std::vector<std::string>& shown) {
+  for (const std::string& path : all) {
+    const bool on = std::find(shown.begin(), shown.end(), path) != shown.end();
+    clip.floats.push_back({ActiveProperty(path), AnimationCurve<float>{{0.0f, on ? 1.0f : 0.0f}}});
+  }
+}
+
+void BindActiveFlags(Animator& animator, const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    SceneObject* target = animator.gameObject().FindChild(path);
+    if (target == nullptr) {
+      Log::Warning(Cat("step panels: no object \"", path, "\" below ", animator.gameObject().name(), " to show and hide"));
+      continue;
+    }
+    animator.BindProperty(ActiveProperty(path), animator, [ref = Ref<SceneObject>(target)](float value) {
+      SceneObject* o = ref.Get();
+      const bool on = value > 0.5f;
+      if (o != nullptr && o->activeSelf() != on) o->SetActive(on);
+    });
+  }
+}
+
+void BindTilt(Animator& animator, const std::string& property, SceneObject& target) {
+  animator.BindProperty(property, animator, [ref = Ref<SceneObject>(&target)](float degrees) {
+    if (SceneObject* o = ref.Get()) o->transform().SetLocalEulerAngles({0, 0, degrees});
+  });
+}
+
+}  // namespace lotus::scene

@@ -1,0 +1,27 @@
+#pragma once
+// Scene data for steps shown by an animation controller: each state's clip keys one float per object
+// ("active:PATH", 1 shown, 0 hidden), and the Animator's bindings set those objects active, so a state
+// shows its own panels and hides the others. The ritual scenes build their panels and 3D sets this way.
+#include <string>
+#include <vector>
+
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/Animator.h"
+#include "platform/engine/SceneObject.h"
+
+namespace lotus::scene {
+
+// The property an object's active flag is animated by.
+std::string ActiveProperty(const std::string& path);
+
+// Keys every one of `all` (paths below the animated object) at time 0: 1 for those in `shown`, else 0.
+void KeyShown(AnimationClip& clip, const std::vector<std::string>& all, const std::vector<std::string>& shown);
+
+// Binds each of `paths` below the Animator's object to its property; the bindings end with the Animator.
+// A path that names no object is logged and left out.
+void BindActiveFlags(Animator& animator, const std::vector<std::string>& paths);
+
+// A float property bound to an object's local rotation about z (degrees), for a tilt the clip keys.
+void BindTilt(Animator& animator, const std::string& property, SceneObject& target);
+
+}  // namespace lotus::scene
