@@ -11,6 +11,7 @@ packages=(
   libyuv-dev
   libfreetype-dev fonts-wqy-microhei fonts-noto-color-emoji
   openjdk-17-jdk-headless
+  libsdl2-dev xvfb libxtst-dev
 )
 
 missing=()
