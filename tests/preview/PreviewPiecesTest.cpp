@@ -118,7 +118,9 @@ TEST(KeyNameTest, EveryNameGivenIsOneTheModuleKeyboardKnows) {
   for (const auto& c : cases) EXPECT_EQ(InputRouter::KeyName(c.key), c.name) << c.key;
   for (int key = 0; key < 0x400; ++key) {
     const std::string name = InputRouter::KeyName(key);
-    if (!name.empty()) EXPECT_GE(Keyboard::KeyIndex(name), 0) << name;
+    if (!name.empty()) {
+      EXPECT_GE(Keyboard::KeyIndex(name), 0) << name;
+    }
   }
 }
 
