@@ -22,6 +22,7 @@
 #include "bridge/HostEvents.h"
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
+#include "platform/engine/WorkerPool.h"
 #include "platform/media/ImageCodec.h"
 #include "platform/media/PngWriter.h"
 
@@ -51,7 +52,17 @@ void TextureCapture::TakePhoto(Picture rendered, PhotoPreviewTarget* rawImage, s
     Log::Warning("TextureCapture: the rendered photo has no pixels; no photo taken");
     return;
   }
-  StartSequence(RequestScreenshot_standard(std::move(rendered), rawImage, std::move(watermark), sendCallBack));
+  const int orientation = PhotoOrientation();
+  if (rawImage == nullptr) {
+    // Nothing needs the upright photo in this frame: turning and marking it go to the worker too.
+    SavePhoto(std::move(rendered), orientation, std::move(watermark), sendCallBack);
+    return;
+  }
+  MakeUpright(rendered, orientation, watermark);
+  auto shown = std::make_shared<const Picture>(std::move(rendered));
+  const float width = rawImage->previewSize().x;
+  rawImage->ShowPhoto(shown, {width, width * static_cast<float>(shown->height) / static_cast<float>(shown->width)});
+  SavePhoto(std::move(shown), sendCallBack);
 }
 
 Picture TextureCapture::RenderMainCameraForPhoto() {
@@ -86,22 +97,58 @@ void TextureCapture::OnPostRender() {
   if (!area.empty()) capturedImage = std::make_shared<const Picture>(std::move(area));
 }
 
-Sequence TextureCapture::RequestScreenshot_standard(Picture photo, PhotoPreviewTarget* rawImage,
-                                                    std::optional<Picture> watermark, bool sendCallBack) {
-  CorrectPhotoRotation(photo);
+int TextureCapture::PhotoOrientation() {
+  const auto* source = Engine::Current().FindObjectOfType<PhotoOrientationSource>();
+  return source == nullptr ? 0 : source->photoOrientation();
+}
+
+void TextureCapture::MakeUpright(Picture& photo, int orientation, std::optional<Picture>& watermark) {
+  switch (orientation) {
+    case kPortraitUpsideDown: Texture2DRotate::Rotate(photo, Texture2DRotate::Rotation::HalfCircle); break;
+    case kLandscapeLeft: Texture2DRotate::Rotate(photo, Texture2DRotate::Rotation::Left); break;
+    case kLandscapeRight: Texture2DRotate::Rotate(photo, Texture2DRotate::Rotation::Right); break;
+    default: break;
+  }
   // After the turn, so that the mark lands in the corner of the upright photo.
   if (watermark) TextureAddWaterMark::AddWatermark(*watermark, photo);
-  auto shown = std::make_shared<const Picture>(std::move(photo));
-  if (rawImage != nullptr) {
-    const float width = rawImage->previewSize().x;
-    rawImage->ShowPhoto(shown, {width, width * static_cast<float>(shown->height) / static_cast<float>(shown->width)});
-  }
+}
+
+void TextureCapture::SavePhoto(Picture photo, int orientation, std::optional<Picture> watermark, bool sendCallBack) {
+  auto work = [photo = std::move(photo), orientation, watermark = std::move(watermark),
+               path = HostPayload::ScreenshotPath()]() mutable {
+    MakeUpright(photo, orientation, watermark);
+    return WritePhoto(path, photo);
+  };
+  StartWrite(std::move(work), sendCallBack);
+}
+
+void TextureCapture::SavePhoto(std::shared_ptr<const Picture> photo, bool sendCallBack) {
+  // The preview shares the pixels; neither side changes them any more.
+  StartWrite([photo = std::move(photo), path = HostPayload::ScreenshotPath()] { return WritePhoto(path, *photo); },
+             sendCallBack);
+}
+
+template <typename Work>
+void TextureCapture::StartWrite(Work work, bool sendCallBack) {
+  // One lane per file, so photos reach it in the order they were taken; the file is written even if
+  // the scene is left meanwhile, though nobody is then told.
+  JobOptions options{.lane = HostPayload::ScreenshotPath(), .finishWithoutOwner = true};
+  WorkerPool::Current().Start(
+      *this, std::move(work),
+      [this, sendCallBack](std::string error) {
+        if (!error.empty()) {
+          Log::Error(Cat("TextureCapture: the photo could not be saved to ", HostPayload::ScreenshotPath(), ": ", error));
+          return;
+        }
+        StartSequence(AnnounceWhenFree(sendCallBack));
+      },
+      std::move(options));
+}
+
+std::string TextureCapture::WritePhoto(const std::string& path, const Picture& photo) {
   std::string error;
-  if (!WritePngFile(HostPayload::ScreenshotPath(), *shown, PngChannels::Rgb, &error)) {
-    Log::Error(Cat("TextureCapture: the photo could not be saved to ", HostPayload::ScreenshotPath(), ": ", error));
-    co_return;
-  }
-  co_await AnnounceWhenFree(sendCallBack);
+  if (!WritePngFile(path, photo, PngChannels::Rgb, &error) && error.empty()) error = "the PNG writer failed";
+  return error;
 }
 
 Sequence TextureCapture::AnnounceWhenFree(bool sendCallBack) {
@@ -121,14 +168,8 @@ Sequence TextureCapture::AnnounceWhenFree(bool sendCallBack) {
 }
 
 void TextureCapture::CorrectPhotoRotation(Picture& screenShot) {
-  const auto* source = Engine::Current().FindObjectOfType<PhotoOrientationSource>();
-  if (source == nullptr) return;
-  switch (source->photoOrientation()) {
-    case kPortraitUpsideDown: Texture2DRotate::Rotate(screenShot, Texture2DRotate::Rotation::HalfCircle); break;
-    case kLandscapeLeft: Texture2DRotate::Rotate(screenShot, Texture2DRotate::Rotation::Left); break;
-    case kLandscapeRight: Texture2DRotate::Rotate(screenShot, Texture2DRotate::Rotation::Right); break;
-    default: break;
-  }
+  std::optional<Picture> none;
+  MakeUpright(screenShot, PhotoOrientation(), none);
 }
 
 bool TextureCapture::IsFileLocked(const std::string& file) {

@@ -5,8 +5,11 @@
 // to the host once the file can be opened exclusively. It also holds the copy of the middle of each
 // rendered frame that the colour detector reads.
 //
-// Rendering the main camera is the renderer's part: RenderMainCameraForPhoto is where it plugs in.
-// Until it does, a request logs that and takes no photo; everything after the render (TakePhoto) works.
+// The photo is what the main camera shows in the frame of the request; turning it (unless a preview
+// needs it at once), marking it, encoding and writing it run on the engine's WorkerPool, so the frame
+// pays only for the render. The file is written to a temporary name, synced and renamed, and is
+// announced from the module's thread only once complete; photos reach the file in the order they were
+// taken. A photo whose scene is left meanwhile is still saved, but not announced.
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,8 +32,9 @@ class TextureCapture : public Behaviour<TextureCapture>, public HostScreenshotTa
   bool isCaptureEachFrame = false;
   std::shared_ptr<const Picture> capturedImage;
 
-  // The screenshot sequence. Everything up to the first check of the file, and the announcement when
-  // the file is free at once, happens before this returns; `rawImage` is used only then.
+  // The screenshot sequence. The render, and the preview when asked, happen before this returns;
+  // `rawImage` is used only then. The file check and the announcement follow at the start of the
+  // first frame after the file is written.
   void RequestScreenshot(PhotoPreviewTarget* rawImage, std::optional<Picture> watermark, bool sendCallBack);
   // The bridge's request: the watermark of that style (1 or 2; any other means none), no preview, and
   // the announcement.
@@ -59,8 +63,14 @@ class TextureCapture : public Behaviour<TextureCapture>, public HostScreenshotTa
 
  private:
   Picture RenderMainCameraForPhoto();
-  Sequence RequestScreenshot_standard(Picture photo, PhotoPreviewTarget* rawImage, std::optional<Picture> watermark,
-                                      bool sendCallBack);
+  static int PhotoOrientation();
+  // Pure pixel work, safe on a worker.
+  static void MakeUpright(Picture& photo, int orientation, std::optional<Picture>& watermark);
+  static std::string WritePhoto(const std::string& path, const Picture& photo);
+  void SavePhoto(Picture photo, int orientation, std::optional<Picture> watermark, bool sendCallBack);
+  void SavePhoto(std::shared_ptr<const Picture> photo, bool sendCallBack);
+  template <typename Work>
+  void StartWrite(Work work, bool sendCallBack);
 };
 
 }  // namespace lotus
