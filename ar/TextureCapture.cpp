@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "ar/PhotoOrientationSource.h"
@@ -58,6 +59,7 @@ void TextureCapture::TakePhoto(Picture rendered, PhotoPreviewTarget* rawImage, s
     SavePhoto(std::move(rendered), orientation, std::move(watermark), sendCallBack);
     return;
   }
+  MakeOpaque(rendered);
   MakeUpright(rendered, orientation, watermark);
   auto shown = std::make_shared<const Picture>(std::move(rendered));
   const float width = rawImage->previewSize().x;
@@ -74,14 +76,35 @@ Picture TextureCapture::RenderMainCameraForPhoto() {
   // Only what the main camera renders is in the photo: an off-screen target of the screen's size,
   // the camera pointed at it for one render and back.
   const Device& device = Device::Current();
-  auto target = std::make_shared<RenderTarget>(device.screenWidth(), device.screenHeight());
+  const std::shared_ptr<RenderTarget> target = PhotoTarget(*camera, device.screenWidth(), device.screenHeight());
   const std::shared_ptr<RenderTarget> previous = camera->targetTexture;
   camera->targetTexture = target;
   camera->Render();
   camera->targetTexture = previous;
-  Picture photo = std::move(target->color);
-  for (Color32& p : photo.pixels) p.a = 255;  // the photo is RGB
-  return photo;
+  return std::exchange(target->color, Picture{});
+}
+
+// The photo's colour goes with the photo; its buffer comes back from the worker for the next one, and
+// the depth buffer stays. A fresh target is black at the far plane: a reused one is made so wherever
+// the camera's clear would not.
+std::shared_ptr<RenderTarget> TextureCapture::PhotoTarget(const Camera& camera, int width, int height) {
+  PhotoBuffers& b = *buffers_;
+  const std::size_t n = static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
+  if (!b.target || b.target->depth.size() != n || b.target->color.width != 0) {
+    b.target = std::make_shared<RenderTarget>(width, height);
+    b.spare = Picture{};
+    return b.target;
+  }
+  const bool keepsColor = camera.clearFlags == CameraClearFlags::Depth || camera.clearFlags == CameraClearFlags::Nothing;
+  if (b.spare.width == width && b.spare.height == height) {
+    b.target->color = std::move(b.spare);
+    if (keepsColor) std::fill(b.target->color.pixels.begin(), b.target->color.pixels.end(), Color32{0, 0, 0, 255});
+  } else {
+    b.target->color = Picture(width, height);
+  }
+  b.spare = Picture{};
+  if (camera.clearFlags == CameraClearFlags::Nothing) std::fill(b.target->depth.begin(), b.target->depth.end(), 1.0f);
+  return b.target;
 }
 
 void TextureCapture::Update() {
@@ -116,16 +139,20 @@ void TextureCapture::MakeUpright(Picture& photo, int orientation, std::optional<
 void TextureCapture::SavePhoto(Picture photo, int orientation, std::optional<Picture> watermark, bool sendCallBack) {
   auto work = [photo = std::move(photo), orientation, watermark = std::move(watermark),
                path = HostPayload::ScreenshotPath()]() mutable {
+    MakeOpaque(photo);
     MakeUpright(photo, orientation, watermark);
-    return WritePhoto(path, photo);
+    SavedPhoto saved{WritePhoto(path, photo), {}};
+    saved.buffer = std::move(photo);
+    return saved;
   };
   StartWrite(std::move(work), sendCallBack);
 }
 
 void TextureCapture::SavePhoto(std::shared_ptr<const Picture> photo, bool sendCallBack) {
   // The preview shares the pixels; neither side changes them any more.
-  StartWrite([photo = std::move(photo), path = HostPayload::ScreenshotPath()] { return WritePhoto(path, *photo); },
-             sendCallBack);
+  StartWrite([photo = std::move(photo), path = HostPayload::ScreenshotPath()] {
+    return SavedPhoto{WritePhoto(path, *photo), {}};
+  }, sendCallBack);
 }
 
 template <typename Work>
@@ -135,14 +162,20 @@ void TextureCapture::StartWrite(Work work, bool sendCallBack) {
   JobOptions options{.lane = HostPayload::ScreenshotPath(), .finishWithoutOwner = true};
   WorkerPool::Current().Start(
       *this, std::move(work),
-      [this, sendCallBack](std::string error) {
-        if (!error.empty()) {
-          Log::Error(Cat("TextureCapture: the photo could not be saved to ", HostPayload::ScreenshotPath(), ": ", error));
+      [this, sendCallBack](SavedPhoto saved) {
+        if (buffers_->spare.empty()) buffers_->spare = std::move(saved.buffer);
+        if (!saved.error.empty()) {
+          Log::Error(Cat("TextureCapture: the photo could not be saved to ", HostPayload::ScreenshotPath(), ": ",
+                         saved.error));
           return;
         }
         StartSequence(AnnounceWhenFree(sendCallBack));
       },
       std::move(options));
+}
+
+void TextureCapture::MakeOpaque(Picture& photo) {
+  for (Color32& p : photo.pixels) p.a = 255;  // the photo is RGB
 }
 
 std::string TextureCapture::WritePhoto(const std::string& path, const Picture& photo) {

@@ -16,10 +16,14 @@
 
 #include "ar/PhotoPreviewTarget.h"
 #include "bridge/HostCommandTargets.h"
+#include "platform/animation/ResetOnCopy.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/RenderTarget.h"
 #include "platform/media/Picture.h"
 
 namespace lotus {
+
+class Camera;
 
 class TextureCapture : public Behaviour<TextureCapture>, public HostScreenshotTarget {
  public:
@@ -62,7 +66,18 @@ class TextureCapture : public Behaviour<TextureCapture>, public HostScreenshotTa
   static std::optional<Picture> LoadWatermark(int watermarkStyle);
 
  private:
+  struct PhotoBuffers {
+    std::shared_ptr<RenderTarget> target;
+    Picture spare;  // a written photo's pixels, back from the worker
+  };
+  struct SavedPhoto {
+    std::string error;  // empty when the file is in place
+    Picture buffer;
+  };
+
   Picture RenderMainCameraForPhoto();
+  std::shared_ptr<RenderTarget> PhotoTarget(const Camera& camera, int width, int height);
+  static void MakeOpaque(Picture& photo);
   static int PhotoOrientation();
   // Pure pixel work, safe on a worker.
   static void MakeUpright(Picture& photo, int orientation, std::optional<Picture>& watermark);
@@ -71,6 +86,8 @@ class TextureCapture : public Behaviour<TextureCapture>, public HostScreenshotTa
   void SavePhoto(std::shared_ptr<const Picture> photo, bool sendCallBack);
   template <typename Work>
   void StartWrite(Work work, bool sendCallBack);
+
+  ResetOnCopy<PhotoBuffers> buffers_;
 };
 
 }  // namespace lotus

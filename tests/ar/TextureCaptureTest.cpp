@@ -290,6 +290,32 @@ TEST_F(PhotoTest, TheHostsRequestRendersTheMainCameraAndAnnouncesTheFile) {
   EXPECT_NEAR(mid.r, 51, 2);
 }
 
+TEST_F(PhotoTest, APhotoRenderedIntoTheLastPhotosPixelsStartsAsAFreshTargetWould) {
+  Camera* camera = nullptr;
+  Run([&] {
+    SceneObject& cam = capture->gameObject();
+    cam.SetTag("MainCamera");
+    camera = cam.AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color{1, 0, 0, 1};
+  });
+  for (CameraClearFlags keeps : {CameraClearFlags::Depth, CameraClearFlags::Nothing}) {
+    Run([&] {
+      camera->clearFlags = CameraClearFlags::SolidColor;
+      capture->RequestScreenshot(nullptr, std::nullopt, true);
+    });
+    FinishJobs();
+    ASSERT_EQ(ReadPng(PhotoPath())->at(10, 10), (Color32{255, 0, 0, 255}));
+    Run([&] {
+      camera->clearFlags = keeps;
+      capture->RequestScreenshot(nullptr, std::nullopt, true);
+    });
+    FinishJobs();
+    EXPECT_EQ(ReadPng(PhotoPath())->at(10, 10), (Color32{0, 0, 0, 255})) << "not the red of the photo before";
+  }
+  EXPECT_EQ(received.size(), 4u);
+}
+
 TEST_F(PhotoTest, TheWatermarkOfAStyleIsReadFromTheAssets) {
   const fs::path assets = dataDir_ / "assets";
   fs::create_directories(assets / "watermark");
