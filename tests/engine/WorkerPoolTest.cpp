@@ -26,11 +26,12 @@ struct Owner : Behaviour<Owner> {
 // Holds a job inside its work until the test lets it go.
 class Gate {
  public:
-  void Wait() { open_.get_future().wait(); }
+  void Wait() { opened_.wait(); }
   void Open() { open_.set_value(); }
 
  private:
   std::promise<void> open_;
+  std::shared_future<void> opened_ = open_.get_future().share();
 };
 
 class WorkerPoolTest : public ::testing::Test {
