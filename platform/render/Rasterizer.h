@@ -62,6 +62,11 @@ class Rasterizer {
   // Pixels written since this rasteriser was made; for tests and measurements.
   std::uint64_t pixelsWritten() const { return pixelsWritten_; }
 
+  // The shortcuts (one 1/w per span where it is constant, one texel row per span where v is, a table
+  // or a fill for a flat colour) give the same bytes as the per-pixel work; switched off, every pixel
+  // takes that work, which is how tests compare the two.
+  bool shortcuts = true;
+
  private:
   struct Corner;
   void FillTriangle(RenderTarget& target, const Corner& a, const Corner& b, const Corner& c, const DrawState& state);
