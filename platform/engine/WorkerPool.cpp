@@ -154,4 +154,9 @@ std::size_t WorkerPool::busy() const {
   return queued_.size() + running_;
 }
 
+std::size_t WorkerPool::undelivered() const {
+  std::lock_guard lock(mutex_);
+  return queued_.size() + running_ + finished_.size();
+}
+
 }  // namespace lotus

@@ -61,6 +61,8 @@ class WorkerPool {
   bool WaitUntilIdle(double wallSeconds);
   // Jobs queued or running on a worker (not those waiting for their completion).
   std::size_t busy() const;
+  // Jobs started and not yet delivered (or dropped): busy ones and finished ones waiting for a frame.
+  std::size_t undelivered() const;
 
  private:
   struct Job {
