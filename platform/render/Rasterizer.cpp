@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/render/Camera.h"
 #include "platform/render/TextureSampler.h"
@@ -209,6 +210,90 @@ class FlatFill {
   std::uint8_t r_[256], g_[256], b_[256], a_[256];
 };
 
+// Whether a byte read as a unit colour and written back is that byte again, for every byte: then an
+// untinted texel is stored as it was sampled, which is what the blit below relies on.
+bool BytesRoundTrip() {
+  static const bool ok = [] {
+    for (int v = 0; v < 256; ++v)
+      if (ToByte(Unit()[static_cast<std::size_t>(v)]) != v) return false;
+    return true;
+  }();
+  return ok;
+}
+
+}  // namespace
+
+// An untinted picture on a screen-aligned quad without depth (the camera picture behind the view, a
+// raw image): every row samples the same columns, so their texel spans are worked out once per
+// triangle; an opaque texel is stored as sampled, a clear one skipped, and only the rest is blended,
+// each exactly as the per-pixel work does it.
+struct detail::BlitColumns {
+  bool valid = false;
+  std::int64_t lo = -1, hi = -1;
+  float baseU = 0, stepU = 0, w = 0;
+  std::vector<TexelSpan> spans;
+  std::vector<int> nearest;
+};
+
+void detail::BlitColumnsDeleter::operator()(BlitColumns* columns) const { delete columns; }
+
+namespace {
+
+std::uint64_t BlitSpan(const Span& span, const DrawState& state, const detail::TexelGrid& texture,
+                       const detail::TexelRow& row, const detail::TexelSpan* cols, const int* nearestCols) {
+  Color32* const pixels = span.pixels;
+  const int count = span.count;
+  const float* const unit = Unit().data();
+  const bool bilinear = state.filter != TextureFilter::Nearest;
+  std::uint64_t written = 0;
+  for (int i = 0; i < count; ++i) {
+    Color32 t;
+    if (bilinear) {
+      const detail::TexelSpan& x = cols[i];
+      const detail::TexelSpan& y = row.y;
+      const Color32 a = texture.at(x.first, y.first), b = texture.at(x.second, y.first);
+      const Color32 c = texture.at(x.first, y.second), d = texture.at(x.second, y.second);
+      t = {detail::Mix(a.r, b.r, c.r, d.r, x.weight, y.weight), detail::Mix(a.g, b.g, c.g, d.g, x.weight, y.weight),
+           detail::Mix(a.b, b.b, c.b, d.b, x.weight, y.weight), detail::Mix(a.a, b.a, c.a, d.a, x.weight, y.weight)};
+    } else {
+      t = texture.at(nearestCols[i], row.nearest);
+    }
+    if (t.a == 255) {
+      pixels[i] = {t.r, t.g, t.b, 255};
+    } else if (t.a == 0) {
+      continue;
+    } else {
+      Blend(pixels[i], Color{unit[t.r], unit[t.g], unit[t.b], unit[t.a]});
+    }
+    ++written;
+  }
+  return written;
+}
+
+std::uint64_t Blit(detail::BlitColumns& c, const Span& span, const DrawState& state, const detail::TexelGrid& grid,
+                   std::int64_t lo, std::int64_t hi) {
+  const float w = 1.0f / (span.base[kInvW] + span.step[kInvW] * 0.0f);
+  const float baseU = span.base[kU], stepU = span.step[kU];
+  // Rows of one triangle share their columns; compared by value, so any change makes them afresh.
+  if (!c.valid || c.lo != lo || c.hi != hi || c.baseU != baseU || c.stepU != stepU || c.w != w) {
+    c.valid = true;
+    c.lo = lo;
+    c.hi = hi;
+    c.baseU = baseU;
+    c.stepU = stepU;
+    c.w = w;
+    c.spans.resize(static_cast<std::size_t>(span.count));
+    c.nearest.resize(static_cast<std::size_t>(span.count));
+    for (int i = 0; i < span.count; ++i) {
+      const float u = (baseU + stepU * static_cast<float>(i)) * w;
+      c.spans[static_cast<std::size_t>(i)] = detail::BilinearSpan(u, grid.width, state.wrap);
+      c.nearest[static_cast<std::size_t>(i)] = detail::NearestTexel(u, grid.width, state.wrap);
+    }
+  }
+  const detail::TexelRow row = detail::RowOf(grid, (span.base[kV] + span.step[kV] * 0.0f) * w, state.filter, state.wrap);
+  return BlitSpan(span, state, grid, row, c.spans.data(), c.nearest.data());
+}
+
 // Below this many pixels a triangle's table costs more than blending each pixel.
 constexpr std::int64_t kFlatTableMinPixels = 512;
 
@@ -354,6 +439,15 @@ void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corne
                         (!state.blend || (rowHi - rowLo + 1) * (colHi - colLo + 1) >= kFlatTableMinPixels);
   std::optional<FlatFill> fill;
   if (flatFill) fill.emplace(state.blend ? flat : Color{flat.r, flat.g, flat.b, 1.0f});
+  const bool blit = shortcuts && textured && affine && !varyingColor && state.blend && !state.depthTest &&
+                    !state.depthWrite && gx[kV] == 0 && gy[kU] == 0 && flat.r == 1.0f && flat.g == 1.0f &&
+                    flat.b == 1.0f && flat.a == 1.0f && BytesRoundTrip();
+  detail::TexelGrid grid{nullptr, 0, 0};
+  if (blit) {
+    grid = {state.texture->pixels.data(), state.texture->width, state.texture->height};
+    if (!blit_) blit_.reset(new detail::BlitColumns);
+    blit_->valid = false;  // another texture or wrap may sample other columns
+  }
 
   Color32* pixels = target.color.pixels.data();
   float* depth = target.depth.data();
@@ -375,9 +469,14 @@ void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corne
     span.pixels = pixels + first;
     span.depth = depth + first;
     span.count = static_cast<int>(hi - lo + 1);
+    if (blit) {
+      pixelsWritten_ += Blit(*blit_, span, drawState, grid, lo, hi);
+      continue;
+    }
     pixelsWritten_ += fill ? fill->Fill(span, drawState) : shade(span, drawState, flat);
   }
 }
+
 
 void Rasterizer::DrawQuad(const Camera& camera, RenderTarget& target, const Vector3 worldCorners[4], Color color,
                           const Picture* texture, Rect uv, bool depthTest) {

@@ -11,6 +11,7 @@
 // Colour: vertex colour × tint × texel. Opaque drawing writes the colour with alpha 1; blending does
 // source-over (rgb = src·a + dst·(1 − a), alpha = a + dst·(1 − a)).
 #include <cstdint>
+#include <memory>
 
 #include "platform/render/ClipPolygon.h"
 #include "platform/render/Material.h"
@@ -22,6 +23,13 @@
 namespace lotus {
 
 class Camera;
+
+namespace detail {
+struct BlitColumns;
+struct BlitColumnsDeleter {
+  void operator()(BlitColumns* columns) const;
+};
+}  // namespace detail
 
 // How one draw treats the target.
 struct DrawState {
@@ -74,6 +82,7 @@ class Rasterizer {
 
   std::uint64_t pixelsWritten_ = 0;
   WarnOnce warn_;
+  std::unique_ptr<detail::BlitColumns, detail::BlitColumnsDeleter> blit_;  // scratch, kept from draw to draw
 };
 
 }  // namespace lotus

@@ -100,15 +100,33 @@ TEST(RasterizerShortcuts, TexturedQuadsFacingTheCameraSampleAsEachPixelDoes) {
       }
 }
 
-TEST(RasterizerShortcuts, AnOpaquePictureFillingTheViewIsDrawnAsEachPixelWould) {
-  // The camera picture behind the view: a full-screen quad of an opaque picture, scaled up.
-  const Picture camera = test::RandomPicture(64, 48, 5, true);
-  const Both b = DrawBoth(RenderTarget(200, 300), [&](Rasterizer& r, RenderTarget& t) {
-    const Vector2 corners[4] = {{0, 0}, {0, 300}, {200, 300}, {200, 0}};
-    r.DrawScreenQuad(t, corners, Color::White(), &camera, Rect(0.1f, 0, 0.8f, 1));
-  });
-  EXPECT_EQ(b.fast.color.pixels, b.slow.color.pixels);
-  EXPECT_EQ(b.fastWritten, 200u * 300u);
+TEST(RasterizerShortcuts, AnUntintedPictureOnTheScreenIsBlittedAsEachPixelWouldBeDrawn) {
+  // The camera picture behind the view: a full-screen quad of a picture, scaled up; and the same with
+  // clear and half-clear texels, which must be skipped and blended as before.
+  for (bool opaque : {true, false})
+    for (TextureFilter filter : {TextureFilter::Bilinear, TextureFilter::Nearest})
+      for (TextureWrap wrap : {TextureWrap::Clamp, TextureWrap::Repeat}) {
+        Picture camera = test::RandomPicture(64, 48, 5, opaque);
+        if (!opaque)
+          for (std::size_t i = 0; i < camera.pixels.size(); i += 3) camera.pixels[i].a = i % 2 ? 0 : 255;
+        DrawState state;
+        state.texture = &camera;
+        state.filter = filter;
+        state.wrap = wrap;
+        state.depthTest = false;
+        state.depthWrite = false;
+        state.blend = true;
+        RenderTarget start(200, 300);
+        start.color = test::RandomPicture(200, 300, 8, true);
+        const Both b = DrawBoth(start, [&](Rasterizer& r, RenderTarget& t) {
+          r.DrawPolygon(t, Quad(t, 0, 0, 200, 300, 0, 1), state);
+          r.DrawPolygon(t, Quad(t, 20.5f, 30.25f, 150, 170, 0, 1), state);  // a second quad: other columns
+        });
+        EXPECT_EQ(b.fast.color.pixels, b.slow.color.pixels)
+            << "opaque " << opaque << " filter " << static_cast<int>(filter) << " wrap " << static_cast<int>(wrap);
+        EXPECT_EQ(b.fastWritten, b.slowWritten);
+        if (opaque) EXPECT_EQ(b.fastWritten, 200u * 300u + 130u * 140u);
+      }
 }
 
 }  // namespace
