@@ -71,8 +71,16 @@ void FillSky(const Projection& p, RenderTarget& target) {
       if (n == kSkyStride) {
         // Dividing by a power of two is scaling by its inverse exactly: the same fraction, no divide.
         constexpr float kInverse = 1.0f / kSkyStride;
-        for (int x = x0; x < end; ++x)
-          *out++ = table[SkyIndex(left + (right - left) * (static_cast<float>(x - x0) * kInverse))];
+        auto at = [&](int x) { return SkyIndex(left + (right - left) * (static_cast<float>(x - x0) * kInverse)); };
+        // Each step of that arithmetic rounds monotonically, and so does SkyIndex: when the stride's
+        // first and last pixels take the same entry, every pixel between takes it too.
+        const std::size_t first = at(x0);
+        if (std::isfinite(left) && std::isfinite(right) && first == at(end - 1)) {
+          std::fill(out, out + (end - x0), table[first]);
+          out += end - x0;
+        } else {
+          for (int x = x0; x < end; ++x) *out++ = table[at(x)];
+        }
       } else {
         for (int x = x0; x < end; ++x)
           *out++ = table[SkyIndex(left + (right - left) * (static_cast<float>(x - x0) / static_cast<float>(n)))];

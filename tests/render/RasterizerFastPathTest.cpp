@@ -3,11 +3,16 @@
 // texel row per span) must give the very bytes that every pixel's own arithmetic gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "media/PictureTesting.h"
+#include "platform/render/CameraClear.h"
+#include "platform/render/Projection.h"
 #include "platform/render/Rasterizer.h"
+#include "render/RenderFixture.h"
 
 namespace lotus {
 namespace {
@@ -131,3 +136,52 @@ TEST(RasterizerShortcuts, AnUntintedPictureOnTheScreenIsBlittedAsEachPixelWouldB
 
 }  // namespace
 }  // namespace lotus
+
+namespace lotus::test {
+namespace {
+
+// The sky as its arithmetic defines it, pixel by pixel: the elevation exact every eight pixels of a
+// row and interpolated between, each pixel's own division.
+Picture SkyByEachPixel(const Projection& p, int w, int h) {
+  Picture out(w, h);
+  auto viewX = [&](int x) { return ((static_cast<float>(x) + 0.5f) / static_cast<float>(w) * 2.0f - 1.0f) * p.halfWidth; };
+  for (int y = 0; y < h; ++y) {
+    const float vy = ((static_cast<float>(y) + 0.5f) / static_cast<float>(h) * 2.0f - 1.0f) * p.halfHeight;
+    auto elevation = [&](int x) {
+      const float vx = viewX(x);
+      return (p.right.y * vx + p.up.y * vy + p.forward.y) / std::sqrt(vx * vx + vy * vy + 1.0f);
+    };
+    float left = elevation(0);
+    for (int x0 = 0; x0 < w; x0 += 8) {
+      const int x1 = std::min(x0 + 8, w - 1);
+      const float right = elevation(x1);
+      const int n = std::max(x1 - x0, 1);
+      for (int x = x0; x < std::min(x0 + 8, w); ++x)
+        out.at(x, y) = SkyColor(left + (right - left) * (static_cast<float>(x - x0) / static_cast<float>(n)));
+      left = right;
+    }
+  }
+  return out;
+}
+
+using SkyClearTest = RenderFixture;
+
+TEST_F(SkyClearTest, TheSkyFilledStrideByStrideIsTheSkyOfEachPixel) {
+  camera->clearFlags = CameraClearFlags::Skybox;
+  const struct {
+    int w, h;
+    Vector3 euler;
+  } views[] = {{203, 157, {0, 0, 0}}, {96, 301, {-35, 20, 0}}, {130, 90, {50, 0, 17}}, {64, 64, {89, 0, 0}}};
+  for (const auto& v : views) {
+    target->Resize(v.w, v.h);
+    camera->transform().SetRotation(Quaternion::Euler(v.euler.x, v.euler.y, v.euler.z));
+    Render();
+    const auto projection = Projection::Of(*camera, v.w, v.h);
+    ASSERT_TRUE(projection);
+    const Picture expected = SkyByEachPixel(*projection, v.w, v.h);
+    EXPECT_EQ(target->color.pixels, expected.pixels) << v.w << " x " << v.h << " pitch " << v.euler.x;
+  }
+}
+
+}  // namespace
+}  // namespace lotus::test
