@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "ar/PhotoOrientationSource.h"
@@ -22,6 +23,7 @@
 #include "bridge/HostEvents.h"
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
+#include "platform/engine/WorkerPool.h"
 #include "platform/media/ImageCodec.h"
 #include "platform/media/PngWriter.h"
 
@@ -51,7 +53,18 @@ void TextureCapture::TakePhoto(Picture rendered, PhotoPreviewTarget* rawImage, s
     Log::Warning("TextureCapture: the rendered photo has no pixels; no photo taken");
     return;
   }
-  StartSequence(RequestScreenshot_standard(std::move(rendered), rawImage, std::move(watermark), sendCallBack));
+  const int orientation = PhotoOrientation();
+  if (rawImage == nullptr) {
+    // Nothing needs the upright photo in this frame: turning and marking it go to the worker too.
+    SavePhoto(std::move(rendered), orientation, std::move(watermark), sendCallBack);
+    return;
+  }
+  MakeOpaque(rendered);
+  MakeUpright(rendered, orientation, watermark);
+  auto shown = std::make_shared<const Picture>(std::move(rendered));
+  const float width = rawImage->previewSize().x;
+  rawImage->ShowPhoto(shown, {width, width * static_cast<float>(shown->height) / static_cast<float>(shown->width)});
+  SavePhoto(std::move(shown), sendCallBack);
 }
 
 Picture TextureCapture::RenderMainCameraForPhoto() {
@@ -63,14 +76,35 @@ Picture TextureCapture::RenderMainCameraForPhoto() {
   // Only what the main camera renders is in the photo: an off-screen target of the screen's size,
   // the camera pointed at it for one render and back.
   const Device& device = Device::Current();
-  auto target = std::make_shared<RenderTarget>(device.screenWidth(), device.screenHeight());
+  const std::shared_ptr<RenderTarget> target = PhotoTarget(*camera, device.screenWidth(), device.screenHeight());
   const std::shared_ptr<RenderTarget> previous = camera->targetTexture;
   camera->targetTexture = target;
   camera->Render();
   camera->targetTexture = previous;
-  Picture photo = std::move(target->color);
-  for (Color32& p : photo.pixels) p.a = 255;  // the photo is RGB
-  return photo;
+  return std::exchange(target->color, Picture{});
+}
+
+// The photo's colour goes with the photo; its buffer comes back from the worker for the next one, and
+// the depth buffer stays. A fresh target is black at the far plane: a reused one is made so wherever
+// the camera's clear would not.
+std::shared_ptr<RenderTarget> TextureCapture::PhotoTarget(const Camera& camera, int width, int height) {
+  PhotoBuffers& b = *buffers_;
+  const std::size_t n = static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
+  if (!b.target || b.target->depth.size() != n || b.target->color.width != 0) {
+    b.target = std::make_shared<RenderTarget>(width, height);
+    b.spare = Picture{};
+    return b.target;
+  }
+  const bool keepsColor = camera.clearFlags == CameraClearFlags::Depth || camera.clearFlags == CameraClearFlags::Nothing;
+  if (b.spare.width == width && b.spare.height == height) {
+    b.target->color = std::move(b.spare);
+    if (keepsColor) std::fill(b.target->color.pixels.begin(), b.target->color.pixels.end(), Color32{0, 0, 0, 255});
+  } else {
+    b.target->color = Picture(width, height);
+  }
+  b.spare = Picture{};
+  if (camera.clearFlags == CameraClearFlags::Nothing) std::fill(b.target->depth.begin(), b.target->depth.end(), 1.0f);
+  return b.target;
 }
 
 void TextureCapture::Update() {
@@ -86,22 +120,68 @@ void TextureCapture::OnPostRender() {
   if (!area.empty()) capturedImage = std::make_shared<const Picture>(std::move(area));
 }
 
-Sequence TextureCapture::RequestScreenshot_standard(Picture photo, PhotoPreviewTarget* rawImage,
-                                                    std::optional<Picture> watermark, bool sendCallBack) {
-  CorrectPhotoRotation(photo);
+int TextureCapture::PhotoOrientation() {
+  const auto* source = Engine::Current().FindObjectOfType<PhotoOrientationSource>();
+  return source == nullptr ? 0 : source->photoOrientation();
+}
+
+void TextureCapture::MakeUpright(Picture& photo, int orientation, std::optional<Picture>& watermark) {
+  switch (orientation) {
+    case kPortraitUpsideDown: Texture2DRotate::Rotate(photo, Texture2DRotate::Rotation::HalfCircle); break;
+    case kLandscapeLeft: Texture2DRotate::Rotate(photo, Texture2DRotate::Rotation::Left); break;
+    case kLandscapeRight: Texture2DRotate::Rotate(photo, Texture2DRotate::Rotation::Right); break;
+    default: break;
+  }
   // After the turn, so that the mark lands in the corner of the upright photo.
   if (watermark) TextureAddWaterMark::AddWatermark(*watermark, photo);
-  auto shown = std::make_shared<const Picture>(std::move(photo));
-  if (rawImage != nullptr) {
-    const float width = rawImage->previewSize().x;
-    rawImage->ShowPhoto(shown, {width, width * static_cast<float>(shown->height) / static_cast<float>(shown->width)});
-  }
+}
+
+void TextureCapture::SavePhoto(Picture photo, int orientation, std::optional<Picture> watermark, bool sendCallBack) {
+  auto work = [photo = std::move(photo), orientation, watermark = std::move(watermark),
+               path = HostPayload::ScreenshotPath()]() mutable {
+    MakeOpaque(photo);
+    MakeUpright(photo, orientation, watermark);
+    SavedPhoto saved{WritePhoto(path, photo), {}};
+    saved.buffer = std::move(photo);
+    return saved;
+  };
+  StartWrite(std::move(work), sendCallBack);
+}
+
+void TextureCapture::SavePhoto(std::shared_ptr<const Picture> photo, bool sendCallBack) {
+  // The preview shares the pixels; neither side changes them any more.
+  StartWrite([photo = std::move(photo), path = HostPayload::ScreenshotPath()] {
+    return SavedPhoto{WritePhoto(path, *photo), {}};
+  }, sendCallBack);
+}
+
+template <typename Work>
+void TextureCapture::StartWrite(Work work, bool sendCallBack) {
+  // One lane per file, so photos reach it in the order they were taken; the file is written even if
+  // the scene is left meanwhile, though nobody is then told.
+  JobOptions options{.lane = HostPayload::ScreenshotPath(), .finishWithoutOwner = true};
+  WorkerPool::Current().Start(
+      *this, std::move(work),
+      [this, sendCallBack](SavedPhoto saved) {
+        if (buffers_->spare.empty()) buffers_->spare = std::move(saved.buffer);
+        if (!saved.error.empty()) {
+          Log::Error(Cat("TextureCapture: the photo could not be saved to ", HostPayload::ScreenshotPath(), ": ",
+                         saved.error));
+          return;
+        }
+        StartSequence(AnnounceWhenFree(sendCallBack));
+      },
+      std::move(options));
+}
+
+void TextureCapture::MakeOpaque(Picture& photo) {
+  for (Color32& p : photo.pixels) p.a = 255;  // the photo is RGB
+}
+
+std::string TextureCapture::WritePhoto(const std::string& path, const Picture& photo) {
   std::string error;
-  if (!WritePngFile(HostPayload::ScreenshotPath(), *shown, PngChannels::Rgb, &error)) {
-    Log::Error(Cat("TextureCapture: the photo could not be saved to ", HostPayload::ScreenshotPath(), ": ", error));
-    co_return;
-  }
-  co_await AnnounceWhenFree(sendCallBack);
+  if (!WritePngFile(path, photo, PngChannels::Rgb, &error) && error.empty()) error = "the PNG writer failed";
+  return error;
 }
 
 Sequence TextureCapture::AnnounceWhenFree(bool sendCallBack) {
@@ -121,14 +201,8 @@ Sequence TextureCapture::AnnounceWhenFree(bool sendCallBack) {
 }
 
 void TextureCapture::CorrectPhotoRotation(Picture& screenShot) {
-  const auto* source = Engine::Current().FindObjectOfType<PhotoOrientationSource>();
-  if (source == nullptr) return;
-  switch (source->photoOrientation()) {
-    case kPortraitUpsideDown: Texture2DRotate::Rotate(screenShot, Texture2DRotate::Rotation::HalfCircle); break;
-    case kLandscapeLeft: Texture2DRotate::Rotate(screenShot, Texture2DRotate::Rotation::Left); break;
-    case kLandscapeRight: Texture2DRotate::Rotate(screenShot, Texture2DRotate::Rotation::Right); break;
-    default: break;
-  }
+  std::optional<Picture> none;
+  MakeUpright(screenShot, PhotoOrientation(), none);
 }
 
 bool TextureCapture::IsFileLocked(const std::string& file) {

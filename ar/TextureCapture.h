@@ -5,18 +5,25 @@
 // to the host once the file can be opened exclusively. It also holds the copy of the middle of each
 // rendered frame that the colour detector reads.
 //
-// Rendering the main camera is the renderer's part: RenderMainCameraForPhoto is where it plugs in.
-// Until it does, a request logs that and takes no photo; everything after the render (TakePhoto) works.
+// The photo is what the main camera shows in the frame of the request; turning it (unless a preview
+// needs it at once), marking it, encoding and writing it run on the engine's WorkerPool, so the frame
+// pays only for the render. The file is written to a temporary name, synced and renamed, and is
+// announced from the module's thread only once complete; photos reach the file in the order they were
+// taken. A photo whose scene is left meanwhile is still saved, but not announced.
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/ui/PhotoPreviewTarget.h"
 #include "bridge/HostCommandTargets.h"
+#include "platform/animation/ResetOnCopy.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/RenderTarget.h"
 #include "platform/media/Picture.h"
 
 namespace lotus {
+
+class Camera;
 
 class TextureCapture : public Behaviour<TextureCapture>, public HostScreenshotTarget {
  public:
@@ -29,8 +36,9 @@ class TextureCapture : public Behaviour<TextureCapture>, public HostScreenshotTa
   bool isCaptureEachFrame = false;
   std::shared_ptr<const Picture> capturedImage;
 
-  // The screenshot sequence. Everything up to the first check of the file, and the announcement when
-  // the file is free at once, happens before this returns; `rawImage` is used only then.
+  // The screenshot sequence. The render, and the preview when asked, happen before this returns;
+  // `rawImage` is used only then. The file check and the announcement follow at the start of the
+  // first frame after the file is written.
   void RequestScreenshot(PhotoPreviewTarget* rawImage, std::optional<Picture> watermark, bool sendCallBack);
   // The bridge's request: the watermark of that style (1 or 2; any other means none), no preview, and
   // the announcement.
@@ -58,9 +66,28 @@ class TextureCapture : public Behaviour<TextureCapture>, public HostScreenshotTa
   static std::optional<Picture> LoadWatermark(int watermarkStyle);
 
  private:
+  struct PhotoBuffers {
+    std::shared_ptr<RenderTarget> target;
+    Picture spare;  // a written photo's pixels, back from the worker
+  };
+  struct SavedPhoto {
+    std::string error;  // empty when the file is in place
+    Picture buffer;
+  };
+
   Picture RenderMainCameraForPhoto();
-  Sequence RequestScreenshot_standard(Picture photo, PhotoPreviewTarget* rawImage, std::optional<Picture> watermark,
-                                      bool sendCallBack);
+  std::shared_ptr<RenderTarget> PhotoTarget(const Camera& camera, int width, int height);
+  static void MakeOpaque(Picture& photo);
+  static int PhotoOrientation();
+  // Pure pixel work, safe on a worker.
+  static void MakeUpright(Picture& photo, int orientation, std::optional<Picture>& watermark);
+  static std::string WritePhoto(const std::string& path, const Picture& photo);
+  void SavePhoto(Picture photo, int orientation, std::optional<Picture> watermark, bool sendCallBack);
+  void SavePhoto(std::shared_ptr<const Picture> photo, bool sendCallBack);
+  template <typename Work>
+  void StartWrite(Work work, bool sendCallBack);
+
+  ResetOnCopy<PhotoBuffers> buffers_;
 };
 
 }  // namespace lotus

@@ -4,11 +4,13 @@
 // the directions service finds a route to any of them.
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bridge/HostMessage.h"
 #include "module/Module.h"
@@ -16,6 +18,10 @@
 #include "platform/core/Log.h"
 #include "platform/device/VirtualDevice.h"
 #include "platform/net/HttpClient.h"
+#if __has_include("platform/engine/WorkerPool.h")
+#include "platform/engine/WorkerPool.h"
+#define LOTUS_BENCH_HAS_WORKER_POOL 1
+#endif
 #include "platform/text/Json.h"
 #include "tools/site/SiteService.h"
 
@@ -25,7 +31,9 @@ class NavigationBenchScene {
  public:
   static constexpr double kLat = 22.3, kLon = 114.0;
 
-  explicit NavigationBenchScene(int count) {
+  // With `arrivalFrames`, the wall time of each frame until the scene is loaded and settled (the waits
+  // for requests and jobs left out) is appended there.
+  explicit NavigationBenchScene(int count, std::vector<double>* arrivalFrames = nullptr) : arrivalFrames_(arrivalFrames) {
     dir_ = std::filesystem::temp_directory_path() / ("lotus-bench-" + std::to_string(::getpid()) + "-" + std::to_string(count));
     std::filesystem::create_directories(dir_);
     std::ofstream(dir_ / "site.json") << SiteFile(count).dump();
@@ -50,6 +58,7 @@ class NavigationBenchScene {
     Command("OpenARNaviScene");
     for (int i = 0; i < 3000 && !loaded_; ++i) Frame();
     for (int i = 0; i < 90; ++i) Frame();
+    arrivalFrames_ = nullptr;
   }
   ~NavigationBenchScene() {
     module_.reset();
@@ -61,8 +70,16 @@ class NavigationBenchScene {
 
   // One frame, then the web answers that arrived during it are handed over.
   void Frame() {
+    const auto start = std::chrono::steady_clock::now();
     module_->Frame(1.0 / 30);
-    module_->Run([] { HttpClient::Current().WaitUntilIdle(10); });
+    if (arrivalFrames_ != nullptr)
+      arrivalFrames_->push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    module_->Run([] {
+#ifdef LOTUS_BENCH_HAS_WORKER_POOL
+      WorkerPool::Current().WaitUntilIdle(30);
+#endif
+      HttpClient::Current().WaitUntilIdle(10);
+    });
   }
   Module& module() { return *module_; }
   bool loaded() const { return loaded_; }
@@ -99,6 +116,7 @@ class NavigationBenchScene {
     Call("UnityRecieveMessage", name + std::string(HostMessage::kSeparator) + payload);
   }
 
+  std::vector<double>* arrivalFrames_;
   std::filesystem::path dir_;
   std::unique_ptr<site::SiteService> service_;
   std::unique_ptr<Module> module_;

@@ -7,7 +7,9 @@
 #include <random>
 
 #include "ar/Texture2DRotate.h"
+#include "ar/TextureCapture.h"
 #include "ar/TextureAddWaterMark.h"
+#include "platform/device/Application.h"
 #include "platform/device/Device.h"
 #include "platform/media/PngWriter.h"
 #include "platform/render/Camera.h"
@@ -15,6 +17,10 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderService.h"
+#if __has_include("platform/engine/WorkerPool.h")
+#include "platform/engine/WorkerPool.h"
+#define LOTUS_HAS_WORKER_POOL 1
+#endif
 
 namespace lotus {
 namespace {
@@ -125,6 +131,29 @@ void BM_WholePhoto(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_WholePhoto)->Unit(benchmark::kMillisecond);
+
+// The frame of a host's request: what RequestScreenshot costs before it returns (the render, the
+// hand-over and whatever is left on the module's thread). The work that follows on the worker is
+// waited for outside the timing, so each request starts on an idle pool.
+void BM_PhotoRequestFrame(benchmark::State& state) {
+  PhotoScene scene;
+  auto* capture = scene.camera().gameObject().AddComponent<TextureCapture>();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "lotus-bench-photo";
+  std::filesystem::create_directories(dir);
+  Application::Current().persistentDataPath = dir.string();
+  const Picture mark = Watermark();
+  for (auto _ : state) {
+    capture->RequestScreenshot(nullptr, mark, false);
+    state.PauseTiming();
+#ifdef LOTUS_HAS_WORKER_POOL
+    WorkerPool::Current().WaitUntilIdle(30);
+#endif
+    scene.engine().Frame(1.0 / 30);
+    state.ResumeTiming();
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PhotoRequestFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lotus

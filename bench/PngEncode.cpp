@@ -1,6 +1,10 @@
-// Our PNG writer at its levels beside libpng at its default settings, on a screen photo of the AR view:
-// a camera picture (sky gradient, textured ground, sensor noise) under flat interface panels.
+// Our PNG writer at its levels beside its fair peers, on a screen photo of the AR view: a camera picture
+// (sky gradient, textured ground, sensor noise) under flat interface panels. The peers: libpng at its
+// default level 6 (what an application gets by default), libpng at level 1 with its default adaptive
+// filters and with the single SUB filter (the same work as ours), and libdeflate level 1 alone on the
+// unfiltered rows (the floor: compression without filtering, PNG framing or CRCs).
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <png.h>
 
 #include <algorithm>
@@ -115,11 +119,17 @@ void AppendToMemory(png_structp png, png_bytep data, png_size_t length) {
   w->bytes.insert(w->bytes.end(), data, data + length);
 }
 
-// libpng as an application would call it: no settings beyond the format, rows top-down. Only plain
-// data lives in the longjmp region.
-bool LibpngWrite(png_structp png, png_infop info, MemoryWriter* writer, png_bytepp rows, int colorType) {
+constexpr int kLibpngDefaultLevel = -1;
+constexpr int kLibpngDefaultFilters = -1;
+
+// libpng as an application would call it, with the level and filters given (-1: libpng's own); rows
+// top-down. Only plain data lives in the longjmp region.
+bool LibpngWrite(png_structp png, png_infop info, MemoryWriter* writer, png_bytepp rows, int colorType, int level,
+                 int filters) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, writer, AppendToMemory, nullptr);
+  if (level != kLibpngDefaultLevel) png_set_compression_level(png, level);
+  if (filters != kLibpngDefaultFilters) png_set_filter(png, PNG_FILTER_TYPE_BASE, filters);
   png_set_IHDR(png, info, kWidth, kHeight, 8, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -129,7 +139,8 @@ bool LibpngWrite(png_structp png, png_infop info, MemoryWriter* writer, png_byte
   return true;
 }
 
-void BM_LibpngDefault(benchmark::State& state) {
+// Arguments: channels, level (-1 default), filters (-1 default, else a PNG_FILTER_* mask).
+void BM_Libpng(benchmark::State& state) {
   const int colorType = state.range(0) == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
   std::vector<png_bytep> rows(kHeight);
   auto* base = reinterpret_cast<png_bytep>(const_cast<Color32*>(Photo().pixels.data()));
@@ -139,14 +150,53 @@ void BM_LibpngDefault(benchmark::State& state) {
     MemoryWriter writer;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    if (!LibpngWrite(png, info, &writer, rows.data(), colorType)) state.SkipWithError("libpng failed");
+    if (!LibpngWrite(png, info, &writer, rows.data(), colorType, static_cast<int>(state.range(1)),
+                     static_cast<int>(state.range(2))))
+      state.SkipWithError("libpng failed");
     png_destroy_write_struct(&png, &info);
     size = writer.bytes.size();
     benchmark::DoNotOptimize(writer.bytes.data());
   }
   Report(state, size, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_LibpngDefault)->ArgNames({"channels"})->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libpng)
+    ->ArgNames({"channels", "level", "filters"})
+    ->Args({3, kLibpngDefaultLevel, kLibpngDefaultFilters})
+    ->Args({4, kLibpngDefaultLevel, kLibpngDefaultFilters})
+    ->Args({3, 1, kLibpngDefaultFilters})
+    ->Args({4, 1, kLibpngDefaultFilters})
+    ->Args({3, 1, PNG_FILTER_SUB})
+    ->Args({4, 1, PNG_FILTER_SUB})
+    ->Unit(benchmark::kMillisecond);
+
+// The floor: libdeflate level 1 on the file's rows as they are (filter byte 0, packed samples), packed
+// once outside the timing; no filtering, no chunks, no CRC.
+void BM_LibdeflateRawRows(benchmark::State& state) {
+  const int bpp = static_cast<int>(state.range(0));
+  const std::size_t rowBytes = static_cast<std::size_t>(kWidth) * bpp + 1;
+  std::vector<std::uint8_t> raw(rowBytes * kHeight);
+  for (int r = 0; r < kHeight; ++r) {
+    std::uint8_t* out = raw.data() + static_cast<std::size_t>(r) * rowBytes;
+    *out++ = 0;
+    for (int x = 0; x < kWidth; ++x) {
+      const Color32 c = Photo().at(x, kHeight - 1 - r);
+      *out++ = c.r;
+      *out++ = c.g;
+      *out++ = c.b;
+      if (bpp == 4) *out++ = c.a;
+    }
+  }
+  libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
+  std::vector<std::uint8_t> out(libdeflate_zlib_compress_bound(compressor, raw.size()));
+  std::size_t size = 0;
+  for (auto _ : state) {
+    size = libdeflate_zlib_compress(compressor, raw.data(), raw.size(), out.data(), out.size());
+    benchmark::DoNotOptimize(out.data());
+  }
+  libdeflate_free_compressor(compressor);
+  Report(state, size, bpp);
+}
+BENCHMARK(BM_LibdeflateRawRows)->ArgNames({"channels"})->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lotus

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "bridge/APIBridge.h"
 #include "bridge/HostEvents.h"
@@ -18,6 +19,7 @@
 #include "navigation/SiteRequests.h"
 #include "platform/core/Log.h"
 #include "platform/device/LocationService.h"
+#include "platform/engine/WorkerPool.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 
@@ -70,7 +72,7 @@ Sequence WorldManager::Initialise() {
   } else if (WWWController* www = WWWController::GetSingleton()) {
     Ref<WorldManager> self(this);
     www->SendRequest(url, [self](const std::string& data, bool isError) {
-      if (WorldManager* world = self.Get()) world->ReceivePOIData(data, isError);
+      if (WorldManager* world = self.Get()) world->ReceivePOIAnswer(data, isError);
     });
   }
   while (!mIsLoadedPOI) co_await seconds(1);
@@ -122,13 +124,38 @@ void WorldManager::CreateLabels() {
   }
 }
 
-void WorldManager::ReceivePOIData(const std::string& _mPoiDatas, bool _isError) {
-  if (_isError) return;
-  auto pois = ParsePOIList(_mPoiDatas);
-  if (!pois) return;
+namespace {
+
+std::optional<std::vector<std::shared_ptr<const POIData>>> ParsePOIRecords(const std::string& body) {
+  auto pois = ParsePOIList(body);
+  if (!pois) return std::nullopt;
   std::vector<std::shared_ptr<const POIData>> records;
   records.reserve(pois->size());
   for (POIData& p : *pois) records.push_back(std::make_shared<const POIData>(std::move(p)));
+  return records;
+}
+
+}  // namespace
+
+void WorldManager::ReceivePOIData(const std::string& _mPoiDatas, bool _isError) {
+  if (_isError) return;
+  if (auto records = ParsePOIRecords(_mPoiDatas)) StorePOIData(std::move(*records));
+}
+
+void WorldManager::ReceivePOIAnswer(const std::string& body, bool isError) {
+  if (isError || body.size() < kParseOffThreadBytes) {
+    ReceivePOIData(body, isError);
+    return;
+  }
+  // The records are stored when the parse comes back, and only if this POI world is still there.
+  WorkerPool::Current().Start(
+      *this, [body] { return ParsePOIRecords(body); },
+      [this](std::optional<std::vector<std::shared_ptr<const POIData>>> records) {
+        if (records) StorePOIData(std::move(*records));
+      });
+}
+
+void WorldManager::StorePOIData(std::vector<std::shared_ptr<const POIData>> records) {
   mPoiDatas = std::move(records);
   mIsLoadedPOI = true;
 }

@@ -81,6 +81,11 @@ class WorldManager : public Behaviour<WorldManager> {
   // What the last layout cycle decided, for tools that show it.
   float lastDown() const { return mDown; }
 
+  // A POI list answer longer than this is parsed on the worker pool, since parsing it would hold the
+  // frame; a shorter one (a few hundred POIs, under about 2.5 ms here) parses in the frame it arrives,
+  // sooner than a hand-over to the pool could deliver it.
+  static constexpr std::size_t kParseOffThreadBytes = std::size_t{128} << 10;
+
   void Start() override;
   void Update() override;
   static void DeclareOperations(OperationTable& ops);
@@ -93,6 +98,8 @@ class WorldManager : public Behaviour<WorldManager> {
   Sequence Initialise();
   Sequence UpdateGPSResponse();
   void CreateLabels();
+  void ReceivePOIAnswer(const std::string& body, bool isError);
+  void StorePOIData(std::vector<std::shared_ptr<const POIData>> records);
   bool CheckLocation();  // false: the loop ends (the scene is being reopened)
   int ChooseArea() const;
   void LayOutFarFromSite();

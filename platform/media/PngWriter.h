@@ -19,6 +19,13 @@ enum class PngChannels { Rgb, Rgba };
 // libpng's default (RGB: 7 %): the constant alpha bytes come out as literals of about a bit each, which
 // a better row filter cannot remove (choosing from whole rows instead of samples gains 0.02 %), and the
 // first level within 10 % (3) takes 1.8 times as long (bench/PngEncode.cpp).
+//
+// Beside libpng at the same level 1 on that photo, processor-time medians on one core: RGB 3.0 times
+// as fast as libpng with its default adaptive filters and 1.6 times as fast with its SUB filter alone
+// (RGBA 2.9 and 1.5), and 8.6 and 12.4 % smaller (RGBA 7.8 and 10.4 %). The floor, libdeflate level 1
+// alone on the unfiltered rows without chunks or CRCs, takes 77 % of our time (RGBA 59 %). Against
+// libpng's default level 6 the ratio is 15 times, which says little: that level buys 7 % in size.
+//   taskset -c 5 build/dev/bench_PngEncode --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 std::vector<std::uint8_t> EncodePng(const Picture& picture, PngChannels channels, int level = 1);
 
 // Encodes and writes to `path` by way of a temporary file beside it, renamed over the target once

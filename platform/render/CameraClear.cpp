@@ -38,7 +38,9 @@ const std::array<Color32, kSkySteps + 1>& SkyTable() {
 std::size_t SkyIndex(float elevation) {
   float e = elevation > -1.0f ? elevation : -1.0f;
   e = e < 1.0f ? e : 1.0f;
-  return static_cast<std::size_t>((e + 1.0f) * 0.5f * kSkySteps + 0.5f);
+  // Through int: the value is within [0.5, kSkySteps + 0.5], where both truncate alike, and a float's
+  // conversion to a 64-bit unsigned costs several instructions per pixel.
+  return static_cast<std::size_t>(static_cast<int>((e + 1.0f) * 0.5f * kSkySteps + 0.5f));
 }
 
 // The elevation is exact every kSkyStride pixels along a row and interpolated between: it changes
@@ -66,8 +68,23 @@ void FillSky(const Projection& p, RenderTarget& target) {
       const float right = elevation(x1);
       const int n = std::max(x1 - x0, 1);
       const int end = std::min(x0 + kSkyStride, w);
-      for (int x = x0; x < end; ++x)
-        *out++ = table[SkyIndex(left + (right - left) * (static_cast<float>(x - x0) / static_cast<float>(n)))];
+      if (n == kSkyStride) {
+        // Dividing by a power of two is scaling by its inverse exactly: the same fraction, no divide.
+        constexpr float kInverse = 1.0f / kSkyStride;
+        auto at = [&](int x) { return SkyIndex(left + (right - left) * (static_cast<float>(x - x0) * kInverse)); };
+        // Each step of that arithmetic rounds monotonically, and so does SkyIndex: when the stride's
+        // first and last pixels take the same entry, every pixel between takes it too.
+        const std::size_t first = at(x0);
+        if (std::isfinite(left) && std::isfinite(right) && first == at(end - 1)) {
+          std::fill(out, out + (end - x0), table[first]);
+          out += end - x0;
+        } else {
+          for (int x = x0; x < end; ++x) *out++ = table[at(x)];
+        }
+      } else {
+        for (int x = x0; x < end; ++x)
+          *out++ = table[SkyIndex(left + (right - left) * (static_cast<float>(x - x0) / static_cast<float>(n)))];
+      }
       left = right;
     }
   }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/render/Camera.h"
 #include "platform/render/TextureSampler.h"
@@ -79,7 +81,10 @@ struct Span {
 // The per-pixel work, specialised so each triangle runs a loop without the cases it does not need.
 // What it reads is copied into locals first, so the byte-sized pixel stores (which may alias any
 // memory) cannot oblige the compiler to reload the span and the state after every pixel.
-template <bool kTextured, bool kVarying, bool kBlend>
+// kAffine: 1/w does not change along the span (screen-space and orthographic quads), so w is the same
+// for every pixel and is worked out once; each pixel's arithmetic is otherwise unchanged, so the
+// pixels are the same.
+template <bool kTextured, bool kVarying, bool kBlend, bool kAffine>
 std::uint64_t ShadeSpan(const Span& span, const DrawState& state, const Color& flatColor) {
   float base[kAttributes], step[kAttributes];
   for (int k = 0; k < kAttributes; ++k) {
@@ -98,6 +103,12 @@ std::uint64_t ShadeSpan(const Span& span, const DrawState& state, const Color& f
                 : detail::TexelGrid{nullptr, 0, 0};
   const float* const unit = Unit().data();
 
+  const float affineW = kAffine ? 1.0f / (base[kInvW] + step[kInvW] * 0.0f) : 0.0f;
+  // A screen-aligned quad's row keeps one v: its texel row is found once.
+  const bool oneRow = kTextured && kAffine && step[kV] == 0.0f;
+  detail::TexelRow row{};
+  if (kTextured && oneRow) row = detail::RowOf(texture, (base[kV] + step[kV] * 0.0f) * affineW, filter, wrap);
+
   std::uint64_t written = 0;
   for (int i = 0; i < count; ++i) {
     const float f = static_cast<float>(i);
@@ -105,14 +116,15 @@ std::uint64_t ShadeSpan(const Span& span, const DrawState& state, const Color& f
     if (depthTest && !(z < depth[i])) continue;
     Color src = flat;
     if constexpr (kTextured || kVarying) {
-      const float w = 1.0f / (base[kInvW] + step[kInvW] * f);
+      const float w = kAffine ? affineW : 1.0f / (base[kInvW] + step[kInvW] * f);
       if constexpr (kVarying)
         src = Multiply({(base[kR] + step[kR] * f) * w, (base[kG] + step[kG] * f) * w, (base[kB] + step[kB] * f) * w,
                         (base[kA] + step[kA] * f) * w},
                        tint);
       if constexpr (kTextured) {
-        const Color32 t =
-            detail::SampleTexel(texture, (base[kU] + step[kU] * f) * w, (base[kV] + step[kV] * f) * w, filter, wrap);
+        const float u = (base[kU] + step[kU] * f) * w;
+        const Color32 t = oneRow ? detail::SampleTexelInRow(texture, u, row, filter, wrap)
+                                 : detail::SampleTexel(texture, u, (base[kV] + step[kV] * f) * w, filter, wrap);
         src = {src.r * unit[t.r], src.g * unit[t.g], src.b * unit[t.b], src.a * unit[t.a]};
       }
     }
@@ -132,14 +144,158 @@ std::uint64_t ShadeSpan(const Span& span, const DrawState& state, const Color& f
 
 using SpanShader = std::uint64_t (*)(const Span&, const DrawState&, const Color&);
 
-SpanShader ShaderFor(bool textured, bool varying, bool blend) {
-  static constexpr SpanShader table[8] = {
-      ShadeSpan<false, false, false>, ShadeSpan<false, false, true>, ShadeSpan<false, true, false>,
-      ShadeSpan<false, true, true>,   ShadeSpan<true, false, false>, ShadeSpan<true, false, true>,
-      ShadeSpan<true, true, false>,   ShadeSpan<true, true, true>,
+SpanShader ShaderFor(bool textured, bool varying, bool blend, bool affine) {
+  static constexpr SpanShader table[16] = {
+      ShadeSpan<false, false, false, false>, ShadeSpan<false, false, true, false>,
+      ShadeSpan<false, true, false, false>,  ShadeSpan<false, true, true, false>,
+      ShadeSpan<true, false, false, false>,  ShadeSpan<true, false, true, false>,
+      ShadeSpan<true, true, false, false>,   ShadeSpan<true, true, true, false>,
+      ShadeSpan<false, false, false, true>,  ShadeSpan<false, false, true, true>,
+      ShadeSpan<false, true, false, true>,   ShadeSpan<false, true, true, true>,
+      ShadeSpan<true, false, false, true>,   ShadeSpan<true, false, true, true>,
+      ShadeSpan<true, true, false, true>,    ShadeSpan<true, true, true, true>,
   };
-  return table[(textured ? 4 : 0) + (varying ? 2 : 0) + (blend ? 1 : 0)];
+  return table[(affine ? 8 : 0) + (textured ? 4 : 0) + (varying ? 2 : 0) + (blend ? 1 : 0)];
 }
+
+// One flat colour over a span, without texture or varying colour: every pixel gets the same source,
+// so the blend of each channel depends only on the byte already there, and a table of 256 results per
+// channel, made once per triangle with the blend's own arithmetic, gives the same bytes as blending
+// each pixel. Opaque, it is a plain fill.
+class FlatFill {
+ public:
+  explicit FlatFill(const Color& src) : opaque_(src.a >= 1.0f), visible_(src.a > 0.0f) {
+    opaque_color_ = {ToByte(src.r), ToByte(src.g), ToByte(src.b), 255};
+    if (opaque_ || !visible_) return;
+    for (int d = 0; d < 256; ++d) {
+      Color32 out{static_cast<std::uint8_t>(d), static_cast<std::uint8_t>(d), static_cast<std::uint8_t>(d),
+                  static_cast<std::uint8_t>(d)};
+      Blend(out, src);
+      r_[d] = out.r;
+      g_[d] = out.g;
+      b_[d] = out.b;
+      a_[d] = out.a;
+    }
+  }
+
+  std::uint64_t Fill(const Span& span, const DrawState& state) const {
+    if (!visible_) return 0;
+    Color32* const pixels = span.pixels;
+    float* const depth = span.depth;
+    const int count = span.count;
+    const bool depthTest = state.depthTest, depthWrite = state.depthWrite;
+    if (!depthTest && !depthWrite) {
+      if (opaque_) std::fill(pixels, pixels + count, opaque_color_);
+      else
+        for (int i = 0; i < count; ++i) pixels[i] = Mixed(pixels[i]);
+      return static_cast<std::uint64_t>(count);
+    }
+    const float z0 = span.base[kDepth], dz = span.step[kDepth];
+    std::uint64_t written = 0;
+    for (int i = 0; i < count; ++i) {
+      const float z = z0 + dz * static_cast<float>(i);
+      if (depthTest && !(z < depth[i])) continue;
+      pixels[i] = opaque_ ? opaque_color_ : Mixed(pixels[i]);
+      if (depthWrite) depth[i] = z;
+      ++written;
+    }
+    return written;
+  }
+
+ private:
+  Color32 Mixed(const Color32& d) const { return {r_[d.r], g_[d.g], b_[d.b], a_[d.a]}; }
+
+  bool opaque_, visible_;
+  Color32 opaque_color_;
+  std::uint8_t r_[256], g_[256], b_[256], a_[256];
+};
+
+// Whether a byte read as a unit colour and written back is that byte again, for every byte: then an
+// untinted texel is stored as it was sampled, which is what the blit below relies on.
+bool BytesRoundTrip() {
+  static const bool ok = [] {
+    for (int v = 0; v < 256; ++v)
+      if (ToByte(Unit()[static_cast<std::size_t>(v)]) != v) return false;
+    return true;
+  }();
+  return ok;
+}
+
+}  // namespace
+
+// An untinted picture on a screen-aligned quad without depth (the camera picture behind the view, a
+// raw image): every row samples the same columns, so their texel spans are worked out once per
+// triangle; an opaque texel is stored as sampled, a clear one skipped, and only the rest is blended,
+// each exactly as the per-pixel work does it.
+struct detail::BlitColumns {
+  bool valid = false;
+  std::int64_t lo = -1, hi = -1;
+  float baseU = 0, stepU = 0, w = 0;
+  std::vector<TexelSpan> spans;
+  std::vector<int> nearest;
+};
+
+void detail::BlitColumnsDeleter::operator()(BlitColumns* columns) const { delete columns; }
+
+namespace {
+
+std::uint64_t BlitSpan(const Span& span, const DrawState& state, const detail::TexelGrid& texture,
+                       const detail::TexelRow& row, const detail::TexelSpan* cols, const int* nearestCols) {
+  Color32* const pixels = span.pixels;
+  const int count = span.count;
+  const float* const unit = Unit().data();
+  const bool bilinear = state.filter != TextureFilter::Nearest;
+  std::uint64_t written = 0;
+  for (int i = 0; i < count; ++i) {
+    Color32 t;
+    if (bilinear) {
+      const detail::TexelSpan& x = cols[i];
+      const detail::TexelSpan& y = row.y;
+      const Color32 a = texture.at(x.first, y.first), b = texture.at(x.second, y.first);
+      const Color32 c = texture.at(x.first, y.second), d = texture.at(x.second, y.second);
+      t = {detail::Mix(a.r, b.r, c.r, d.r, x.weight, y.weight), detail::Mix(a.g, b.g, c.g, d.g, x.weight, y.weight),
+           detail::Mix(a.b, b.b, c.b, d.b, x.weight, y.weight), detail::Mix(a.a, b.a, c.a, d.a, x.weight, y.weight)};
+    } else {
+      t = texture.at(nearestCols[i], row.nearest);
+    }
+    if (t.a == 255) {
+      pixels[i] = {t.r, t.g, t.b, 255};
+    } else if (t.a == 0) {
+      continue;
+    } else {
+      Blend(pixels[i], Color{unit[t.r], unit[t.g], unit[t.b], unit[t.a]});
+    }
+    ++written;
+  }
+  return written;
+}
+
+std::uint64_t Blit(detail::BlitColumns& c, const Span& span, const DrawState& state, const detail::TexelGrid& grid,
+                   std::int64_t lo, std::int64_t hi) {
+  const float w = 1.0f / (span.base[kInvW] + span.step[kInvW] * 0.0f);
+  const float baseU = span.base[kU], stepU = span.step[kU];
+  // Rows of one triangle share their columns; compared by value, so any change makes them afresh.
+  if (!c.valid || c.lo != lo || c.hi != hi || c.baseU != baseU || c.stepU != stepU || c.w != w) {
+    c.valid = true;
+    c.lo = lo;
+    c.hi = hi;
+    c.baseU = baseU;
+    c.stepU = stepU;
+    c.w = w;
+    c.spans.resize(static_cast<std::size_t>(span.count));
+    c.nearest.resize(static_cast<std::size_t>(span.count));
+    for (int i = 0; i < span.count; ++i) {
+      const float u = (baseU + stepU * static_cast<float>(i)) * w;
+      c.spans[static_cast<std::size_t>(i)] = detail::BilinearSpan(u, grid.width, state.wrap);
+      c.nearest[static_cast<std::size_t>(i)] = detail::NearestTexel(u, grid.width, state.wrap);
+    }
+  }
+  const detail::TexelRow row = detail::RowOf(grid, (span.base[kV] + span.step[kV] * 0.0f) * w, state.filter, state.wrap);
+  return BlitSpan(span, state, grid, row, c.spans.data(), c.nearest.data());
+}
+
+// Below this many pixels a triangle's table costs more than blending each pixel.
+constexpr std::int64_t kFlatTableMinPixels = 512;
 
 }  // namespace
 
@@ -276,7 +432,22 @@ void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corne
   const Color flat = Multiply(c0, state.tint);
   DrawState drawState = state;
   if (!textured) drawState.texture = nullptr;
-  const SpanShader shade = ShaderFor(textured, varyingColor, state.blend);
+  const bool affine = shortcuts && gx[kInvW] == 0 && gy[kInvW] == 0;
+  const SpanShader shade = ShaderFor(textured, varyingColor, state.blend, affine);
+  // Opaque drawing of a flat colour writes it whatever its alpha, as the blend does at alpha 1.
+  const bool flatFill = shortcuts && !textured && !varyingColor &&
+                        (!state.blend || (rowHi - rowLo + 1) * (colHi - colLo + 1) >= kFlatTableMinPixels);
+  std::optional<FlatFill> fill;
+  if (flatFill) fill.emplace(state.blend ? flat : Color{flat.r, flat.g, flat.b, 1.0f});
+  const bool blit = shortcuts && textured && affine && !varyingColor && state.blend && !state.depthTest &&
+                    !state.depthWrite && gx[kV] == 0 && gy[kU] == 0 && flat.r == 1.0f && flat.g == 1.0f &&
+                    flat.b == 1.0f && flat.a == 1.0f && BytesRoundTrip();
+  detail::TexelGrid grid{nullptr, 0, 0};
+  if (blit) {
+    grid = {state.texture->pixels.data(), state.texture->width, state.texture->height};
+    if (!blit_) blit_.reset(new detail::BlitColumns);
+    blit_->valid = false;  // another texture or wrap may sample other columns
+  }
 
   Color32* pixels = target.color.pixels.data();
   float* depth = target.depth.data();
@@ -298,9 +469,14 @@ void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corne
     span.pixels = pixels + first;
     span.depth = depth + first;
     span.count = static_cast<int>(hi - lo + 1);
-    pixelsWritten_ += shade(span, drawState, flat);
+    if (blit) {
+      pixelsWritten_ += Blit(*blit_, span, drawState, grid, lo, hi);
+      continue;
+    }
+    pixelsWritten_ += fill ? fill->Fill(span, drawState) : shade(span, drawState, flat);
   }
 }
+
 
 void Rasterizer::DrawQuad(const Camera& camera, RenderTarget& target, const Vector3 worldCorners[4], Color color,
                           const Picture* texture, Rect uv, bool depthTest) {

@@ -11,6 +11,7 @@
 // Colour: vertex colour × tint × texel. Opaque drawing writes the colour with alpha 1; blending does
 // source-over (rgb = src·a + dst·(1 − a), alpha = a + dst·(1 − a)).
 #include <cstdint>
+#include <memory>
 
 #include "platform/render/ClipPolygon.h"
 #include "platform/render/Material.h"
@@ -22,6 +23,13 @@
 namespace lotus {
 
 class Camera;
+
+namespace detail {
+struct BlitColumns;
+struct BlitColumnsDeleter {
+  void operator()(BlitColumns* columns) const;
+};
+}  // namespace detail
 
 // How one draw treats the target.
 struct DrawState {
@@ -62,6 +70,11 @@ class Rasterizer {
   // Pixels written since this rasteriser was made; for tests and measurements.
   std::uint64_t pixelsWritten() const { return pixelsWritten_; }
 
+  // The shortcuts (one 1/w per span where it is constant, one texel row per span where v is, a table
+  // or a fill for a flat colour) give the same bytes as the per-pixel work; switched off, every pixel
+  // takes that work, which is how tests compare the two.
+  bool shortcuts = true;
+
  private:
   struct Corner;
   void FillTriangle(RenderTarget& target, const Corner& a, const Corner& b, const Corner& c, const DrawState& state);
@@ -69,6 +82,7 @@ class Rasterizer {
 
   std::uint64_t pixelsWritten_ = 0;
   WarnOnce warn_;
+  std::unique_ptr<detail::BlitColumns, detail::BlitColumnsDeleter> blit_;  // scratch, kept from draw to draw
 };
 
 }  // namespace lotus

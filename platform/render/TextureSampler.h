@@ -78,6 +78,27 @@ struct TexelGrid {
           Mix(a.b, b.b, c.b, d.b, x.weight, y.weight), Mix(a.a, b.a, c.a, d.a, x.weight, y.weight)};
 }
 
+// The same texel as SampleTexel, for a row of samples that share v: its span (or nearest row) is
+// worked out once by the caller with RowOf.
+struct TexelRow {
+  TexelSpan y;
+  int nearest;
+};
+inline TexelRow RowOf(const TexelGrid& p, float v, TextureFilter filter, TextureWrap wrap) {
+  if (filter == TextureFilter::Nearest) return {{0, 0, 0}, NearestTexel(v, p.height, wrap)};
+  return {BilinearSpan(v, p.height, wrap), 0};
+}
+[[gnu::always_inline]] inline Color32 SampleTexelInRow(const TexelGrid& p, float u, const TexelRow& row,
+                                                       TextureFilter filter, TextureWrap wrap) {
+  if (filter == TextureFilter::Nearest) return p.at(NearestTexel(u, p.width, wrap), row.nearest);
+  const TexelSpan x = BilinearSpan(u, p.width, wrap);
+  const TexelSpan& y = row.y;
+  const Color32 a = p.at(x.first, y.first), b = p.at(x.second, y.first);
+  const Color32 c = p.at(x.first, y.second), d = p.at(x.second, y.second);
+  return {Mix(a.r, b.r, c.r, d.r, x.weight, y.weight), Mix(a.g, b.g, c.g, d.g, x.weight, y.weight),
+          Mix(a.b, b.b, c.b, d.b, x.weight, y.weight), Mix(a.a, b.a, c.a, d.a, x.weight, y.weight)};
+}
+
 inline bool Sampleable(const Picture& p) {
   return !p.empty() && p.pixels.size() == static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height);
 }

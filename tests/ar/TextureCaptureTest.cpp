@@ -16,6 +16,7 @@
 #include "bridge/HostEvents.h"
 #include "media/PictureTesting.h"
 #include "platform/device/Application.h"
+#include "platform/engine/WorkerPool.h"
 #include "platform/media/ImageCodec.h"
 #include "platform/media/PngWriter.h"
 #include "platform/media/Rotate.h"
@@ -110,7 +111,16 @@ class PhotoTest : public test::ModuleFixture {
     });
   }
   void Take(Picture rendered, PhotoPreviewTarget* preview, std::optional<Picture> watermark, bool announce) {
+    StartPhoto(std::move(rendered), preview, std::move(watermark), announce);
+    FinishJobs();
+  }
+  void StartPhoto(Picture rendered, PhotoPreviewTarget* preview, std::optional<Picture> watermark, bool announce) {
     Run([&] { capture->TakePhoto(std::move(rendered), preview, std::move(watermark), announce); });
+  }
+  // The writes finish on the worker; their completions arrive with the next frame.
+  void FinishJobs() {
+    ASSERT_TRUE(Run([] { return WorkerPool::Current().WaitUntilIdle(10); }));
+    Frames(1);
   }
   std::string PhotoPath() { return Run([] { return HostPayload::ScreenshotPath(); }); }
   std::string ReadyMessage() { return "OnScreenshotReady" + std::string(HostMessage::kSeparator) + PhotoPath(); }
@@ -180,6 +190,62 @@ TEST_F(PhotoTest, WithoutTheAnnouncementTheFileIsStillWrittenAndASecondPhotoRepl
   EXPECT_EQ(received, (std::vector<std::string>{ReadyMessage(), ReadyMessage()}));
 }
 
+TEST_F(PhotoTest, TheFrameOnlyTakesThePhotoAndTheHostHearsOfTheFileOnceItIsCompleteAndInPlace) {
+  SetOrientation(4);
+  const Picture rendered = test::RandomPicture(600, 400, 9, true);
+  Picture upright;
+  RotateRightInto(rendered, upright);
+  std::vector<std::optional<Picture>> seenAtEvent;
+  host_->RegisterHost(kHostClass, kHostField, [&](const std::string& m) {
+    received.push_back(m);
+    seenAtEvent.push_back(ReadPng(PhotoPath()));
+  });
+  StartPhoto(rendered, nullptr, std::nullopt, true);
+  EXPECT_TRUE(received.empty()) << "nothing is announced in the frame of the request";
+  FinishJobs();
+  ASSERT_EQ(received, std::vector<std::string>{ReadyMessage()});
+  ASSERT_TRUE(seenAtEvent[0]) << "the file was whole when the host was told";
+  EXPECT_EQ(seenAtEvent[0]->width, 400) << "turned on the worker";
+  EXPECT_EQ(seenAtEvent[0]->pixels.size(), upright.pixels.size());
+  for (std::size_t i = 0; i < upright.pixels.size(); ++i) upright.pixels[i].a = 255;
+  EXPECT_TRUE(seenAtEvent[0]->pixels == upright.pixels);
+  for (const auto& e : fs::directory_iterator(dataDir_))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path() << " left behind";
+}
+
+TEST_F(PhotoTest, TwoPhotosInARowReachTheFileInTheOrderTheyWereTaken) {
+  // The first is large and slow to encode: written side by side, it would land last.
+  StartPhoto(test::RandomPicture(1200, 1600, 3, true), nullptr, std::nullopt, true);
+  StartPhoto(Picture(5, 7, Color32{40, 50, 60, 255}), nullptr, std::nullopt, true);
+  FinishJobs();
+  EXPECT_EQ(received, (std::vector<std::string>{ReadyMessage(), ReadyMessage()}));
+  const auto saved = ReadPng(PhotoPath());
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->width, 5);
+  EXPECT_EQ(saved->at(4, 6), (Color32{40, 50, 60, 255}));
+}
+
+TEST_F(PhotoTest, LeavingTheSceneWhileThePhotoIsWrittenStillSavesItWithoutAnAnnouncement) {
+  const Picture rendered = test::RandomPicture(1080, 1920, 4, true);
+  StartPhoto(rendered, nullptr, std::nullopt, true);
+  Run([&] { module_.engine().Destroy(&capture->gameObject()); });
+  Frames(2);
+  const auto saved = ReadPng(PhotoPath());
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(saved->width, 1080);
+  EXPECT_EQ(saved->at(1079, 1919).r, rendered.at(1079, 1919).r);
+  EXPECT_TRUE(received.empty());
+}
+
+TEST_F(PhotoTest, AFolderThatCannotTakeThePhotoIsLoggedAndNotAnnounced) {
+  test::LogCapture log;
+  fs::remove_all(dataDir_);
+  Take(Picture(8, 8), nullptr, std::nullopt, true);
+  EXPECT_TRUE(received.empty());
+  EXPECT_TRUE(log.Contains("the photo could not be saved to"));
+  fs::create_directories(dataDir_);
+}
+
 TEST_F(PhotoTest, TheAnnouncementWaitsOneFrameAtATimeWhileTheFileIsLocked) {
   Take(Picture(8, 8), nullptr, std::nullopt, false);
   FileHolder reader(PhotoPath());
@@ -222,6 +288,32 @@ TEST_F(PhotoTest, TheHostsRequestRendersTheMainCameraAndAnnouncesTheFile) {
   const Color32 mid = saved->at(540, 960);
   EXPECT_NEAR(mid.b, 204, 2) << "the camera's background fills the photo";
   EXPECT_NEAR(mid.r, 51, 2);
+}
+
+TEST_F(PhotoTest, APhotoRenderedIntoTheLastPhotosPixelsStartsAsAFreshTargetWould) {
+  Camera* camera = nullptr;
+  Run([&] {
+    SceneObject& cam = capture->gameObject();
+    cam.SetTag("MainCamera");
+    camera = cam.AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color{1, 0, 0, 1};
+  });
+  for (CameraClearFlags keeps : {CameraClearFlags::Depth, CameraClearFlags::Nothing}) {
+    Run([&] {
+      camera->clearFlags = CameraClearFlags::SolidColor;
+      capture->RequestScreenshot(nullptr, std::nullopt, true);
+    });
+    FinishJobs();
+    ASSERT_EQ(ReadPng(PhotoPath())->at(10, 10), (Color32{255, 0, 0, 255}));
+    Run([&] {
+      camera->clearFlags = keeps;
+      capture->RequestScreenshot(nullptr, std::nullopt, true);
+    });
+    FinishJobs();
+    EXPECT_EQ(ReadPng(PhotoPath())->at(10, 10), (Color32{0, 0, 0, 255})) << "not the red of the photo before";
+  }
+  EXPECT_EQ(received.size(), 4u);
 }
 
 TEST_F(PhotoTest, TheWatermarkOfAStyleIsReadFromTheAssets) {

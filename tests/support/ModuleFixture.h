@@ -9,6 +9,7 @@
 
 #include "bridge/HostMessage.h"
 #include "module/Module.h"
+#include "platform/engine/WorkerPool.h"
 
 namespace lotus::test {
 
@@ -46,8 +47,12 @@ class ModuleFixture : public ::testing::Test {
   void Command(const std::string& name, const std::string& payload = "") {
     Host("UnityRecieveMessage", name + std::string(HostMessage::kSeparator) + payload);
   }
+  // Each frame's jobs finish before the next frame, as the scenario runner has them.
   void Frames(int n = 1) {
-    for (int i = 0; i < n; ++i) module_.Frame(1.0 / 30);
+    for (int i = 0; i < n; ++i) {
+      module_.Frame(1.0 / 30);
+      module_.Run([] { WorkerPool::Current().WaitUntilIdle(10); });
+    }
   }
   template <typename F>
   decltype(auto) Run(F&& f) {

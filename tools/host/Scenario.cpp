@@ -9,6 +9,7 @@
 
 #include "bridge/HostMessage.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/engine/WorkerPool.h"
 #include "platform/net/HttpClient.h"
 
 namespace lotus::host {
@@ -79,9 +80,13 @@ std::int64_t Scenario::FramesFor(double seconds) const {
 
 void Scenario::Frame() {
   module_->Frame(frameSeconds_);
-  // Requests sent in this frame finish before the next one, however fast this machine runs frames,
-  // so a run against a loopback server gives the same output every time.
+  // Requests and jobs started in this frame finish before the next one, however fast this machine
+  // runs frames, so a run against a loopback server gives the same output every time. Work off the
+  // module's thread never starts a request, so one wait of each suffices.
   module_->Run([] {
+    WorkerPool& jobs = WorkerPool::Current();
+    if (jobs.busy() > 0 && !jobs.WaitUntilIdle(kNetworkWaitSeconds))
+      Log::Warning("a job is still running after the runner's wait; the run goes on without it");
     HttpClient& http = HttpClient::Current();
     if (http.running() > 0 && !http.WaitUntilIdle(kNetworkWaitSeconds))
       Log::Warning("a web request is still running after the runner's wait; the run goes on without it");

@@ -1,0 +1,31 @@
+// A POI list arriving in the running navigation scene: the scene opens against the demo site service
+// with N POIs in the current area, and every frame from the request until the labels are made and the
+// layout has run for three seconds is timed. Reported: the slowest frame and the sum of all frames
+// (the waits for the network and for work off the module's thread left out), one run each.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+#include "bench/NavigationBenchScene.h"
+
+namespace lotus {
+namespace {
+
+void BM_POIArrival(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::vector<double> frames;
+  for (auto _ : state) {
+    frames.clear();
+    NavigationBenchScene scene(count, &frames);
+    if (!scene.loaded()) state.SkipWithError("the scene did not load");
+  }
+  state.counters["worst_frame_ms"] = frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end()) * 1e3;
+  state.counters["all_frames_ms"] = std::accumulate(frames.begin(), frames.end(), 0.0) * 1e3;
+  state.counters["frames"] = static_cast<double>(frames.size());
+}
+BENCHMARK(BM_POIArrival)->Arg(200)->Arg(1000)->Arg(3000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lotus

@@ -1,0 +1,187 @@
+// The rasteriser's shortcuts against its per-pixel work: a flat colour over a large area (a table per
+// triangle, or a plain fill) and screen-aligned or camera-facing textured quads (one 1/w and one
+// texel row per span) must give the very bytes that every pixel's own arithmetic gives.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "media/PictureTesting.h"
+#include "platform/render/CameraClear.h"
+#include "platform/render/Projection.h"
+#include "platform/render/Rasterizer.h"
+#include "render/RenderFixture.h"
+
+namespace lotus {
+namespace {
+
+// 256 columns: column i holds i in every channel, so each byte value meets the blend once per row.
+RenderTarget EveryByte(int rows) {
+  RenderTarget t(256, rows);
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const auto v = static_cast<std::uint8_t>(x);
+      t.color.at(x, y) = {v, v, v, v};
+    }
+  return t;
+}
+
+// A quad of target pixels at clip depth z and clip w (constant over the quad, as for a quad facing the
+// camera), corners bottom left, top left, top right, bottom right.
+ClipPolygon Quad(const RenderTarget& t, float x0, float y0, float x1, float y1, float z, float w) {
+  const float W = static_cast<float>(t.width()), H = static_cast<float>(t.height());
+  const Vector2 corners[4] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+  const Vector2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  ClipPolygon poly;
+  poly.count = 4;
+  for (int i = 0; i < 4; ++i)
+    poly.vertices[static_cast<std::size_t>(i)] = {
+        Vector4{(corners[i].x / W * 2 - 1) * w, (corners[i].y / H * 2 - 1) * w, z * w, w}, uvs[i], Color::White()};
+  return poly;
+}
+
+// Draws with and without the shortcuts into copies of `start`; both results and pixel counts.
+struct Both {
+  RenderTarget fast, slow;
+  std::uint64_t fastWritten, slowWritten;
+};
+template <typename Draw>
+Both DrawBoth(const RenderTarget& start, Draw draw) {
+  Both b{start, start, 0, 0};
+  Rasterizer fast, slow;
+  slow.shortcuts = false;
+  draw(fast, b.fast);
+  draw(slow, b.slow);
+  b.fastWritten = fast.pixelsWritten();
+  b.slowWritten = slow.pixelsWritten();
+  return b;
+}
+
+TEST(RasterizerShortcuts, AFlatColourGivesTheBytesOfBlendingEachPixel) {
+  const Color colours[] = {{0.8f, 0.3f, 0.1f, 0.5f}, {1, 1, 1, 0.01f}, {0.2f, 0.9f, 0.6f, 0.999f},
+                           {0.4f, 0.5f, 0.6f, 1.0f}, {0.4f, 0.5f, 0.6f, 0.0f}, {0.33f, 0.66f, 0.99f, 0.37f}};
+  for (const Color& c : colours)
+    for (bool blend : {true, false})
+      for (bool depth : {false, true}) {
+        RenderTarget start = EveryByte(8);
+        for (int x = 0; x < 256; ++x) start.depth[static_cast<std::size_t>(x)] = 0.2f;  // nearer in the bottom row
+        DrawState state;
+        state.tint = c;
+        state.blend = blend;
+        state.depthTest = depth;
+        state.depthWrite = depth && !blend;
+        const Both b = DrawBoth(start, [&](Rasterizer& r, RenderTarget& t) {
+          r.DrawPolygon(t, Quad(t, 0, 0, 256, 8, 0.5f, 1.0f), state);
+        });
+        EXPECT_EQ(b.fast.color.pixels, b.slow.color.pixels) << "alpha " << c.a << " blend " << blend << " depth " << depth;
+        EXPECT_EQ(b.fast.depth, b.slow.depth);
+        EXPECT_EQ(b.fastWritten, b.slowWritten);
+      }
+}
+
+TEST(RasterizerShortcuts, TexturedQuadsFacingTheCameraSampleAsEachPixelDoes) {
+  const Picture picture = test::RandomPicture(37, 23, 11, false);
+  for (TextureFilter filter : {TextureFilter::Bilinear, TextureFilter::Nearest})
+    for (TextureWrap wrap : {TextureWrap::Clamp, TextureWrap::Repeat})
+      for (float w : {1.0f, 2.5f}) {
+        DrawState state;
+        state.texture = &picture;
+        state.filter = filter;
+        state.wrap = wrap;
+        state.tint = {0.9f, 0.8f, 1.0f, 0.75f};
+        state.depthTest = false;
+        state.depthWrite = false;
+        state.blend = true;
+        RenderTarget start(120, 90);
+        start.color = test::RandomPicture(120, 90, 3, true);
+        const Both b = DrawBoth(start, [&](Rasterizer& r, RenderTarget& t) {
+          r.DrawPolygon(t, Quad(t, 3.25f, 2.5f, 113.5f, 87.75f, 0.5f, w), state);
+        });
+        EXPECT_EQ(b.fast.color.pixels, b.slow.color.pixels)
+            << "filter " << static_cast<int>(filter) << " wrap " << static_cast<int>(wrap) << " w " << w;
+        EXPECT_GT(b.fastWritten, 9000u);
+      }
+}
+
+TEST(RasterizerShortcuts, AnUntintedPictureOnTheScreenIsBlittedAsEachPixelWouldBeDrawn) {
+  // The camera picture behind the view: a full-screen quad of a picture, scaled up; and the same with
+  // clear and half-clear texels, which must be skipped and blended as before.
+  for (bool opaque : {true, false})
+    for (TextureFilter filter : {TextureFilter::Bilinear, TextureFilter::Nearest})
+      for (TextureWrap wrap : {TextureWrap::Clamp, TextureWrap::Repeat}) {
+        Picture camera = test::RandomPicture(64, 48, 5, opaque);
+        if (!opaque)
+          for (std::size_t i = 0; i < camera.pixels.size(); i += 3) camera.pixels[i].a = i % 2 ? 0 : 255;
+        DrawState state;
+        state.texture = &camera;
+        state.filter = filter;
+        state.wrap = wrap;
+        state.depthTest = false;
+        state.depthWrite = false;
+        state.blend = true;
+        RenderTarget start(200, 300);
+        start.color = test::RandomPicture(200, 300, 8, true);
+        const Both b = DrawBoth(start, [&](Rasterizer& r, RenderTarget& t) {
+          r.DrawPolygon(t, Quad(t, 0, 0, 200, 300, 0, 1), state);
+          r.DrawPolygon(t, Quad(t, 20.5f, 30.25f, 150, 170, 0, 1), state);  // a second quad: other columns
+        });
+        EXPECT_EQ(b.fast.color.pixels, b.slow.color.pixels)
+            << "opaque " << opaque << " filter " << static_cast<int>(filter) << " wrap " << static_cast<int>(wrap);
+        EXPECT_EQ(b.fastWritten, b.slowWritten);
+        if (opaque) EXPECT_EQ(b.fastWritten, 200u * 300u + 130u * 140u);
+      }
+}
+
+}  // namespace
+}  // namespace lotus
+
+namespace lotus::test {
+namespace {
+
+// The sky as its arithmetic defines it, pixel by pixel: the elevation exact every eight pixels of a
+// row and interpolated between, each pixel's own division.
+Picture SkyByEachPixel(const Projection& p, int w, int h) {
+  Picture out(w, h);
+  auto viewX = [&](int x) { return ((static_cast<float>(x) + 0.5f) / static_cast<float>(w) * 2.0f - 1.0f) * p.halfWidth; };
+  for (int y = 0; y < h; ++y) {
+    const float vy = ((static_cast<float>(y) + 0.5f) / static_cast<float>(h) * 2.0f - 1.0f) * p.halfHeight;
+    auto elevation = [&](int x) {
+      const float vx = viewX(x);
+      return (p.right.y * vx + p.up.y * vy + p.forward.y) / std::sqrt(vx * vx + vy * vy + 1.0f);
+    };
+    float left = elevation(0);
+    for (int x0 = 0; x0 < w; x0 += 8) {
+      const int x1 = std::min(x0 + 8, w - 1);
+      const float right = elevation(x1);
+      const int n = std::max(x1 - x0, 1);
+      for (int x = x0; x < std::min(x0 + 8, w); ++x)
+        out.at(x, y) = SkyColor(left + (right - left) * (static_cast<float>(x - x0) / static_cast<float>(n)));
+      left = right;
+    }
+  }
+  return out;
+}
+
+using SkyClearTest = RenderFixture;
+
+TEST_F(SkyClearTest, TheSkyFilledStrideByStrideIsTheSkyOfEachPixel) {
+  camera->clearFlags = CameraClearFlags::Skybox;
+  const struct {
+    int w, h;
+    Vector3 euler;
+  } views[] = {{203, 157, {0, 0, 0}}, {96, 301, {-35, 20, 0}}, {130, 90, {50, 0, 17}}, {64, 64, {89, 0, 0}}};
+  for (const auto& v : views) {
+    target->Resize(v.w, v.h);
+    camera->transform().SetRotation(Quaternion::Euler(v.euler.x, v.euler.y, v.euler.z));
+    Render();
+    const auto projection = Projection::Of(*camera, v.w, v.h);
+    ASSERT_TRUE(projection);
+    const Picture expected = SkyByEachPixel(*projection, v.w, v.h);
+    EXPECT_EQ(target->color.pixels, expected.pixels) << v.w << " x " << v.h << " pitch " << v.euler.x;
+  }
+}
+
+}  // namespace
+}  // namespace lotus::test
