@@ -112,10 +112,16 @@ void TextureCapture::Update() {
   if (isCaptureEachFrame) engine().Service<RenderService>().RequestScreenFrame();
 }
 
+void TextureCapture::CaptureNextFrame() {
+  captureOnce_ = true;
+  engine().Service<RenderService>().RequestScreenFrame();
+}
+
 void TextureCapture::OnPostRender() {
-  if (!isCaptureEachFrame) return;
+  if (!isCaptureEachFrame && !captureOnce_) return;
   RenderService& render = engine().Service<RenderService>();
   if (render.screenFrame() != Time::frameCount()) return;
+  captureOnce_ = false;
   Picture area = CopyCaptureArea(render.Screen().color);
   if (!area.empty()) capturedImage = std::make_shared<const Picture>(std::move(area));
 }
