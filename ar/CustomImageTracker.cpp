@@ -21,7 +21,7 @@ void CustomImageTracker::Start() {
   r_ratio = shares->r_ratio;
   y_ratio = shares->y_ratio;
   b_ratio = shares->b_ratio;
-  // No copy of every frame: each pass asks for the one frame it reads (DetectionLoop).
+  if (capture != nullptr) capture->isCaptureEachFrame = true;
   StartSequence(DetectionLoop());
 }
 
@@ -29,11 +29,6 @@ Sequence CustomImageTracker::DetectionLoop() {
   Log::Info("start using custom image tracker");
   while (mUseCustomTracker) {
     co_await seconds(kPassInterval);
-    // This frame's picture, read at the start of the next: the screen is rendered for the pass alone.
-    if (TextureCapture* capture = mTextureCapture.Get()) {
-      capture->CaptureNextFrame();
-      co_await next_frame();
-    }
     co_await DetectionPass();
   }
 }

@@ -112,16 +112,10 @@ void TextureCapture::Update() {
   if (isCaptureEachFrame) engine().Service<RenderService>().RequestScreenFrame();
 }
 
-void TextureCapture::CaptureNextFrame() {
-  captureOnce_ = true;
-  engine().Service<RenderService>().RequestScreenFrame();
-}
-
 void TextureCapture::OnPostRender() {
-  if (!isCaptureEachFrame && !captureOnce_) return;
+  if (!isCaptureEachFrame) return;
   RenderService& render = engine().Service<RenderService>();
   if (render.screenFrame() != Time::frameCount()) return;
-  captureOnce_ = false;
   Picture area = CopyCaptureArea(render.Screen().color);
   if (!area.empty()) capturedImage = std::make_shared<const Picture>(std::move(area));
 }

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/PhotoPreviewTarget.h"
+#include "ar/PhotoPreviewTarget.h"
 #include "bridge/HostCommandTargets.h"
 #include "platform/animation/ResetOnCopy.h"
 #include "platform/engine/Engine.h"
@@ -35,10 +35,6 @@ class TextureCapture : public Behaviour<TextureCapture>, public HostScreenshotTa
   // took for as long as it needs it; a new frame never changes it.
   bool isCaptureEachFrame = false;
   std::shared_ptr<const Picture> capturedImage;
-  // One copy of the middle of this frame's render (the next frame's, when asked during the Render
-  // phase) into capturedImage, whether or not isCaptureEachFrame is set: for a reader that needs a
-  // frame only now and then, since a software render of the screen is dear.
-  void CaptureNextFrame();
 
   // The screenshot sequence. The render, and the preview when asked, happen before this returns;
   // `rawImage` is used only then. The file check and the announcement follow at the start of the
@@ -92,7 +88,6 @@ class TextureCapture : public Behaviour<TextureCapture>, public HostScreenshotTa
   void StartWrite(Work work, bool sendCallBack);
 
   ResetOnCopy<PhotoBuffers> buffers_;
-  bool captureOnce_ = false;
 };
 
 }  // namespace lotus

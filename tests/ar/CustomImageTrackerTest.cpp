@@ -8,7 +8,6 @@
 #include "ar/CustomImageTracker.h"
 #include "platform/device/Device.h"
 #include "platform/render/Camera.h"
-#include "platform/render/RenderService.h"
 #include "support/LogCapture.h"
 
 namespace lotus {
@@ -82,27 +81,8 @@ TEST(CustomImageTracker, SetUpReadsTheReferenceAndSwitchesTheFrameCopyOn) {
   EXPECT_FLOAT_EQ(scene.tracker->y_ratio, 0.0f);
   EXPECT_FLOAT_EQ(scene.tracker->b_ratio, 0.5f);
   EXPECT_EQ(scene.tracker->mTextureCapture.Get(), scene.capture);
-  EXPECT_FALSE(scene.capture->isCaptureEachFrame) << "each pass asks for its own frame";
+  EXPECT_TRUE(scene.capture->isCaptureEachFrame);
   EXPECT_TRUE(log.Contains("start using custom image tracker"));
-}
-
-TEST(CustomImageTracker, TheScreenIsRenderedOnlyForThePassesThatReadIt) {
-  TrackerScene scene;
-  RenderService& render = scene.engine.Service<RenderService>();
-  int rendered = 0, frames = 0;
-  std::uint64_t last = 0;
-  while (scene.engine.time() < 2.0 - 1e-9) {
-    scene.engine.Frame(test::kFrameSeconds);
-    ++frames;
-    if (render.screenFrame() != last) ++rendered;
-    last = render.screenFrame();
-  }
-  EXPECT_EQ(frames, 60);
-  // A pass every half second, each a frame later than the last: two or three in these two seconds.
-  EXPECT_GE(rendered, 2);
-  EXPECT_LE(rendered, 3) << "one frame for each pass, not one a frame";
-  ASSERT_TRUE(scene.capture->capturedImage);
-  EXPECT_EQ(scene.capture->capturedImage->width, 1080 - 2 * TextureCapture::kCaptureBandX);
 }
 
 TEST(CustomImageTracker, WithoutACaptureOneIsAddedToTheMainCamera) {
@@ -111,6 +91,7 @@ TEST(CustomImageTracker, WithoutACaptureOneIsAddedToTheMainCamera) {
   auto* added = scene.camera->gameObject().GetComponent<TextureCapture>();
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(scene.tracker->mTextureCapture.Get(), added);
+  EXPECT_TRUE(added->isCaptureEachFrame);
 }
 
 TEST(CustomImageTracker, PassesBeforeTheFirstCaptureAreSkippedQuietly) {
@@ -124,8 +105,8 @@ TEST(CustomImageTracker, PassesBeforeTheFirstCaptureAreSkippedQuietly) {
 
 TEST(CustomImageTracker, TheObjectIsPlacedOncePerAppearanceOfThePicture) {
   TrackerScene scene;
-  scene.engine.RunPendingStarts();  // these tests feed the detector directly: a disabled capture copies nothing
-  scene.capture->SetEnabled(false);
+  scene.engine.RunPendingStarts();  // the set-up switches the frame copy on; these tests feed the detector directly
+  scene.capture->isCaptureEachFrame = false;
   scene.capture->capturedImage = Capture(true);
   RunSeconds(scene.engine, 0.6);
   ASSERT_TRUE(scene.tracker->mDetected);
@@ -142,16 +123,16 @@ TEST(CustomImageTracker, TheObjectIsPlacedOncePerAppearanceOfThePicture) {
   EXPECT_TRUE(Near(placed->transform().position(), {0, 0, 0.7f}, 1e-5f));
 
   // Out of view: only the flag changes.
-  scene.engine.RunPendingStarts();  // these tests feed the detector directly: a disabled capture copies nothing
-  scene.capture->SetEnabled(false);
+  scene.engine.RunPendingStarts();  // the set-up switches the frame copy on; these tests feed the detector directly
+  scene.capture->isCaptureEachFrame = false;
   scene.capture->capturedImage = Capture(false);
   RunSeconds(scene.engine, 0.6);
   EXPECT_FALSE(scene.tracker->mDetected);
   EXPECT_TRUE(Near(placed->transform().position(), {0, 0, 0.7f}, 1e-5f));
 
   // Back in view: the same object jumps to the new centre point.
-  scene.engine.RunPendingStarts();  // these tests feed the detector directly: a disabled capture copies nothing
-  scene.capture->SetEnabled(false);
+  scene.engine.RunPendingStarts();  // the set-up switches the frame copy on; these tests feed the detector directly
+  scene.capture->isCaptureEachFrame = false;
   scene.capture->capturedImage = Capture(true);
   RunSeconds(scene.engine, 0.6);
   EXPECT_TRUE(scene.tracker->mDetected);
@@ -164,8 +145,8 @@ TEST(CustomImageTracker, TheObjectIsPlacedOncePerAppearanceOfThePicture) {
 // The frame in which a tracker that saw the picture from the start first reports it.
 std::uint64_t DetectionFrame(std::size_t samples) {
   TrackerScene scene;
-  scene.engine.RunPendingStarts();  // these tests feed the detector directly: a disabled capture copies nothing
-  scene.capture->SetEnabled(false);
+  scene.engine.RunPendingStarts();  // the set-up switches the frame copy on; these tests feed the detector directly
+  scene.capture->isCaptureEachFrame = false;
   scene.capture->capturedImage = Capture(true, samples);
   while (!scene.tracker->mDetected && scene.engine.frameCount() < 100) scene.engine.Frame(test::kFrameSeconds);
   return scene.engine.frameCount();
@@ -183,8 +164,8 @@ TEST(CustomImageTracker, AReferenceWithoutPixelsKeepsTheDetectorOff) {
   test::LogCapture log;
   TrackerScene scene;
   scene.tracker->referenceImage = std::make_shared<const Picture>();
-  scene.engine.RunPendingStarts();  // these tests feed the detector directly: a disabled capture copies nothing
-  scene.capture->SetEnabled(false);
+  scene.engine.RunPendingStarts();  // the set-up switches the frame copy on; these tests feed the detector directly
+  scene.capture->isCaptureEachFrame = false;
   scene.capture->capturedImage = Capture(true);
   RunSeconds(scene.engine, 1);
   EXPECT_TRUE(log.Contains("the reference picture has no pixels; the detector does not start"));

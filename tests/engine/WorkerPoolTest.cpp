@@ -104,7 +104,7 @@ TEST_F(WorkerPoolTest, AQueuedJobOfAGoneOwnerIsDroppedUnlessItMustFinish) {
   for (int i = 0; i < WorkerPool::kMaxThreads; ++i)
     pool().Start(*owner, [&gate] { gate.Wait(); }, [] {}, {.lane = "block" + std::to_string(i)});
   pool().Start(*owner, [&ran] { ran += 1; }, [] {});
-  pool().Start(*owner, [&ran] { ran += 10; }, [] {}, {.finishWithoutOwner = true});
+  pool().Start(*owner, [&ran] { ran += 10; }, [] {}, {.lane = {}, .finishWithoutOwner = true});
   engine.Destroy(&owner->gameObject());
   engine.Frame(kFrame);
   engine.Frame(kFrame);  // the first delivery after the owner's end sweeps the queue
@@ -167,7 +167,7 @@ TEST(WorkerPoolEnd, TheEngineEndingWaitsForWorkThatMustFinishAndDropsTheRest) {
       pool.Start(*owner, [gate] { gate->Wait(); }, [] {}, {.lane = "block" + std::to_string(i), .finishWithoutOwner = true});
     pool.Start(*owner, [&ran] { ran += 1; }, [] {});
     pool.Start(*owner, [&ran] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); ran += 10; }, [] {},
-               {.finishWithoutOwner = true});
+               {.lane = {}, .finishWithoutOwner = true});
     opener = std::thread([gate] {
       std::this_thread::sleep_for(std::chrono::milliseconds(30));
       gate->Open();

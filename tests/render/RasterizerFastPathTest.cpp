@@ -130,7 +130,9 @@ TEST(RasterizerShortcuts, AnUntintedPictureOnTheScreenIsBlittedAsEachPixelWouldB
         EXPECT_EQ(b.fast.color.pixels, b.slow.color.pixels)
             << "opaque " << opaque << " filter " << static_cast<int>(filter) << " wrap " << static_cast<int>(wrap);
         EXPECT_EQ(b.fastWritten, b.slowWritten);
-        if (opaque) EXPECT_EQ(b.fastWritten, 200u * 300u + 130u * 140u);
+        if (opaque) {
+          EXPECT_EQ(b.fastWritten, 200u * 300u + 130u * 140u);
+        }
       }
 }
 
