@@ -5,7 +5,7 @@
 
 #include "bridge/AudioManager.h"
 #include "platform/core/Mathf.h"
-#include "platform/particles/ParticleRenderer.h"
+#include "platform/particles/ParticleSystemRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -146,7 +146,7 @@ void AddSoundPlayer(Engine& e, std::vector<SharedAudioClip> clips) {
 }
 
 void RoundParticles(SceneObject& node) {
-  auto* renderer = node.AddComponent<ParticleRenderer>();
+  auto* renderer = node.AddComponent<ParticleSystemRenderer>();
   renderer->material = std::make_shared<Material>();
   renderer->material->texture = RoundMask(32);
   renderer->material->transparent = true;

@@ -28,6 +28,12 @@ const Picture& Disc() {
   return disc;
 }
 
+// Full strength for the first half of a particle's life, then fading to nothing at its end.
+float Fade(const Particle& p) {
+  if (!(p.lifetime > 0)) return 0;
+  return std::clamp((1.0f - p.age / p.lifetime) * 2.0f, 0.0f, 1.0f);
+}
+
 }  // namespace
 
 Bounds ParticleSystemRenderer::bounds() const {
@@ -50,16 +56,17 @@ void ParticleSystemRenderer::Draw(const RenderPass& pass) const {
   const Vector3 right = pass.camera.transform().right();
   const Vector3 up = pass.camera.transform().up();
   DrawState state = DrawState::For(material);
-  state.texture = &Disc();
+  if (state.texture == nullptr) state.texture = &Disc();
   state.blend = true;
   state.depthWrite = false;
   const Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
   for (const Particle& p : system->particles()) {
-    if (!(p.size > 0.0f)) continue;
+    const float fade = Fade(p);
+    if (!(p.size > 0.0f) || !(fade > 0.0f)) continue;
     const Vector3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
     const Vector3 corners[4] = {p.position - r - u, p.position - r + u, p.position + r + u, p.position + r - u};
     state.tint = {material.color.r * p.color.r, material.color.g * p.color.g, material.color.b * p.color.b,
-                  material.color.a * p.color.a};
+                  material.color.a * p.color.a * fade};
     ClipPolygon quad;
     quad.count = 4;
     for (int i = 0; i < 4; ++i) quad.vertices[static_cast<std::size_t>(i)] = {pass.projection.ToClip(corners[i]), uv[i]};

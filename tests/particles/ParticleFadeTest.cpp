@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "platform/particles/ParticleRenderer.h"
+#include "platform/particles/ParticleSystemRenderer.h"
 #include "platform/particles/ParticleSystem.h"
 #include "render/RenderFixture.h"
 
 namespace lotus {
 namespace {
 
-class ParticleRendererTest : public test::RenderFixture {
+class ParticleFadeTest : public test::RenderFixture {
  protected:
   // One still, red particle of 0.5 units, 3 units in front of the camera, living 2 s.
   ParticleSystem* OneParticle() {
@@ -23,7 +23,7 @@ class ParticleRendererTest : public test::RenderFixture {
     fx->startSize = 0.5f;
     fx->startLifetime = 2;
     fx->startColor = Color(1, 0, 0, 1);
-    o->AddComponent<ParticleRenderer>();
+    o->AddComponent<ParticleSystemRenderer>();
     return fx;
   }
   void Seconds(double s) {
@@ -31,18 +31,18 @@ class ParticleRendererTest : public test::RenderFixture {
   }
 };
 
-TEST_F(ParticleRendererTest, DrawsEachParticleFacingTheCameraAndFadesItOverTheLastHalfOfItsLife) {
+TEST_F(ParticleFadeTest, DrawsEachParticleFacingTheCameraAndFadesItOverTheLastHalfOfItsLife) {
   ParticleSystem* fx = OneParticle();
   fx->Play();
   Seconds(0.5);
   ASSERT_EQ(fx->particleCount(), 1);
-  const Bounds box = fx->gameObject().GetComponent<ParticleRenderer>()->bounds();
+  const Bounds box = fx->gameObject().GetComponent<ParticleSystemRenderer>()->bounds();
   const Vector3 at = fx->particles()[0].position;
   EXPECT_LE(box.min().x, at.x - 0.25f);
   EXPECT_GE(box.max().y, at.y + 0.25f);
   Render();
   EXPECT_TRUE(test::Near(PixelAt({0, 0, 3}), test::kRed, 2));
-  EXPECT_TRUE(test::Near(PixelAt({0.4f, 0, 3}), test::kBlue)) << "a square of the particle's size";
+  EXPECT_TRUE(test::Near(PixelAt({0.4f, 0, 3}), test::kBlue)) << "no bigger than the particle's size";
   Seconds(1.0);  // three quarters of its life: half faded
   Render();
   EXPECT_TRUE(test::Near(PixelAt({0, 0, 3}), Color32{128, 0, 127, 255}, 3));
