@@ -26,7 +26,7 @@ Module::Module(const ModuleConfig& config) {
 
 Module::~Module() = default;
 
-void Module::Frame(double deltaSeconds) { engine_.Frame(deltaSeconds); }
+bool Module::Frame(double deltaSeconds) { return engine_.Frame(deltaSeconds); }
 
 void Module::PostHostCall(std::string object, std::string operation, std::string text) {
   std::lock_guard lock(queueMutex_);

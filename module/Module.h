@@ -37,7 +37,7 @@ class Module {
     return std::forward<F>(f)();
   }
 
-  void Frame(double deltaSeconds);
+  bool Frame(double deltaSeconds);  // false: refused (a frame inside a frame)
   // Safe from any thread; the call runs on the module's thread at the start of the next frame.
   void PostHostCall(std::string object, std::string operation, std::string text);
   // Runs one host call now, as the frame would (for the module's own thread only).

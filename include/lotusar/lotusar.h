@@ -20,7 +20,8 @@ enum {
   LOTUSAR_OK = 0,
   LOTUSAR_ERR_INVALID_MODULE = -1,
   LOTUSAR_ERR_INVALID_ARGUMENT = -2,
-  LOTUSAR_ERR_FAILED = -3
+  LOTUSAR_ERR_FAILED = -3,
+  LOTUSAR_ERR_REENTRANT = -4  /* lotusar_frame from inside a frame (for example from an event callback) */
 };
 
 typedef struct lotusar_desc {
@@ -36,7 +37,9 @@ lotusar_module lotusar_create(const lotusar_desc* desc);
 void lotusar_destroy(lotusar_module module);
 int lotusar_is_valid(lotusar_module module);
 
-/* Runs one frame, advancing the module's time by dt seconds. Call from the module's thread only. */
+/* Runs one frame, advancing the module's time by dt seconds (at most 3600: a larger or infinite step
+ * advances an hour; one that is not a number advances nothing). Call from the module's thread only,
+ * and not from inside a frame: a call from an event callback is refused with LOTUSAR_ERR_REENTRANT. */
 int lotusar_frame(lotusar_module module, double dt_seconds);
 
 /* Queues a host call: `operation` on the scene object named `object`, with one text argument.

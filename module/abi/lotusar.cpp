@@ -82,10 +82,7 @@ int lotusar_is_valid(lotusar_module module) {
 }
 
 int lotusar_frame(lotusar_module module, double dt_seconds) {
-  return WithModule(module, [&](Module& m) {
-    m.Frame(dt_seconds);
-    return LOTUSAR_OK;
-  });
+  return WithModule(module, [&](Module& m) { return m.Frame(dt_seconds) ? LOTUSAR_OK : LOTUSAR_ERR_REENTRANT; });
 }
 
 int lotusar_send_message(lotusar_module module, const char* object, const char* operation, const char* text) {

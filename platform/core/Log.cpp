@@ -2,27 +2,45 @@
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 
 namespace lotus {
 namespace {
 
 std::atomic<bool> gEnabled{true};
-std::mutex gSinkMutex;
-Log::Sink gSink;
+// Recursive: a sink may call back into the module, which may log or set the sink, on the same thread.
+// Lines still reach the sink one at a time.
+std::recursive_mutex gSinkMutex;
+std::shared_ptr<const Log::Sink> gSink;
+// Lines a sink writes while it runs go to standard error, not to itself again.
+thread_local int tInSink = 0;
+
+void WriteToStandardError(LogLevel level, std::string_view line) {
+  static const char* const kTags[] = {"I", "W", "E"};
+  std::fprintf(stderr, "[lotusar %s] %.*s\n", kTags[static_cast<int>(level)], static_cast<int>(line.size()),
+               line.data());
+}
 
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view line) {
   if (!gEnabled.load(std::memory_order_relaxed)) return;
   std::lock_guard lock(gSinkMutex);
-  if (gSink) {
-    gSink(level, line);
+  // Held by this call, so a sink that replaces the sink is not destroyed while it runs.
+  const std::shared_ptr<const Sink> sink = gSink;
+  if (sink && *sink && tInSink == 0) {
+    ++tInSink;
+    try {
+      (*sink)(level, line);
+    } catch (...) {
+      --tInSink;
+      throw;
+    }
+    --tInSink;
     return;
   }
-  static const char* const kTags[] = {"I", "W", "E"};
-  std::fprintf(stderr, "[lotusar %s] %.*s\n", kTags[static_cast<int>(level)], static_cast<int>(line.size()),
-               line.data());
+  WriteToStandardError(level, line);
 }
 
 void Log::SetEnabled(bool enabled) { gEnabled.store(enabled, std::memory_order_relaxed); }
@@ -30,8 +48,8 @@ bool Log::Enabled() { return gEnabled.load(std::memory_order_relaxed); }
 
 Log::Sink Log::SetSink(Sink sink) {
   std::lock_guard lock(gSinkMutex);
-  Sink previous = std::move(gSink);
-  gSink = std::move(sink);
+  Sink previous = gSink ? *gSink : Sink();
+  gSink = sink ? std::make_shared<const Sink>(std::move(sink)) : nullptr;
   return previous;
 }
 

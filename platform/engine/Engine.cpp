@@ -662,9 +662,23 @@ void Engine::RunHooks(std::vector<Component*>& list, void (Component::*hook)(), 
   }
 }
 
-void Engine::Frame(double deltaSeconds) {
+bool Engine::Frame(double deltaSeconds) {
+  if (inFrame_) {
+    Log::Error("a frame was asked for from inside a frame (an event callback?); it is refused: run frames "
+               "from the host's frame loop only");
+    return false;
+  }
+  inFrame_ = true;
+  struct Leave {
+    bool& flag;
+    ~Leave() { flag = false; }
+  } leave{inFrame_};
   EngineScope scope(*this);
   if (!(deltaSeconds >= 0)) deltaSeconds = 0;
+  if (deltaSeconds > kMaxFrameSeconds) {
+    Log::Warning(Cat("a frame of ", deltaSeconds, " s advances ", kMaxFrameSeconds, " s, the most one frame may"));
+    deltaSeconds = kMaxFrameSeconds;
+  }
   ++frameCount_;
   deltaTime_ = static_cast<float>(deltaSeconds);
   time_ += deltaSeconds;
@@ -689,6 +703,7 @@ void Engine::Frame(double deltaSeconds) {
   RunPhase(Phase::Render);
   ResumeSequences(true);
   FreeMarked();
+  return true;
 }
 
 void Engine::SetApplicationFocus(bool hasFocus) {

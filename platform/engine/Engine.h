@@ -87,7 +87,13 @@ class Engine {
   const std::string& activeSceneName() const { return activeSceneName_; }
 
   // ---- frames and time
-  void Frame(double deltaSeconds);
+  // What one frame may advance at most: a phone back after an hour still catches up in one frame, an
+  // infinite or absurd step does not run fixed steps for ever. A step that is not a number counts 0.
+  static constexpr double kMaxFrameSeconds = 3600;
+  // Runs one frame. A frame asked for from inside a frame (a host that drives frames from its event
+  // callback) is refused with a log line and false: the outer frame is walking lists the inner one
+  // would change.
+  bool Frame(double deltaSeconds);
   void RunPendingStarts();
   double time() const { return time_; }
   float deltaTime() const { return deltaTime_; }
@@ -219,6 +225,7 @@ class Engine {
   double fixedAccumulator_ = 0;
   float deltaTime_ = 0;
   std::uint64_t frameCount_ = 0;
+  bool inFrame_ = false;
   SequenceId nextSequenceId_ = 1;
   Random random_;
   bool tearingDown_ = false;

@@ -16,6 +16,13 @@ std::string AddressWithoutQuery(std::string_view url) {
 
 std::string AddressForLog(std::string_view url) {
   std::string text = AddressWithoutQuery(url);
+  // A user and password before the host ("https://user:pw@host/") never reach the log either.
+  const std::size_t scheme = text.find("://");
+  const std::size_t authority = scheme == std::string::npos ? 0 : scheme + 3;
+  const std::size_t path = text.find('/', authority);
+  const std::size_t at = text.rfind('@', path == std::string::npos ? std::string::npos : path);
+  if (at != std::string::npos && at >= authority && (path == std::string::npos || at < path))
+    text.replace(authority, at + 1 - authority, "***@");
   for (char& c : text)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
   return text;

@@ -31,6 +31,13 @@ TEST(UrlTest, TheLoggedAddressStopsAtTheQueryOrFragmentAndStaysOneLine) {
   };
   for (const auto& c : cases) EXPECT_EQ(AddressWithoutQuery(c.in), c.out) << c.in;
   EXPECT_EQ(AddressForLog("https://h/a\r\nforged\x7F?token=1"), "https://h/a??forged?");
+  const std::pair<const char*, const char*> credentials[] = {
+      {"http://user:pw@127.0.0.1:9/list.do?session=s", "http://***@127.0.0.1:9/list.do"},
+      {"https://a@b:c@host", "https://***@host"},
+      {"https://host/path@not-a-user", "https://host/path@not-a-user"},
+      {"user:pw@host/x", "***@host/x"},
+  };
+  for (const auto& [in, out] : credentials) EXPECT_EQ(AddressForLog(in), out) << in;
   EXPECT_EQ(AddressWithoutQuery("https://h/a\nb"), "https://h/a\nb");
 }
 
