@@ -76,6 +76,23 @@ void UnityInterfaceManager::SetAndroidActivityName(const std::string& _name) {
   if (!mAndroidClassName.empty()) mIsInit = true;
 }
 
+void UnityInterfaceManager::WarnUnknownCommand(const std::string& name) {
+  constexpr std::size_t kNamesLogged = 32;
+  constexpr std::size_t kNameShown = 64;
+  if (mUnknownCommands.size() > kNamesLogged || mUnknownCommands.count(name) != 0) return;
+  if (mUnknownCommands.size() == kNamesLogged) {
+    mUnknownCommands.insert(name);
+    Log::Warning(Cat("host commands of ", kNamesLogged, " unknown names were dropped; further ones are dropped unlogged"));
+    return;
+  }
+  mUnknownCommands.insert(name);
+  std::string shown = name.substr(0, kNameShown);
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  Log::Warning(Cat("host command \"", shown, name.size() > kNameShown ? "…" : "", "\" is not known; dropped (",
+                   "later ones of that name are dropped unlogged)"));
+}
+
 void UnityInterfaceManager::UnityRecieveMessage(const std::string& _message) {
   std::vector<std::string> pieces = HostMessage::Split(_message);
   if (!mUnityRecieveMessageCallbacks) mUnityRecieveMessageCallbacks.emplace();
@@ -84,7 +101,10 @@ void UnityInterfaceManager::UnityRecieveMessage(const std::string& _message) {
     return;
   }
   auto it = mUnityRecieveMessageCallbacks->find(pieces[0]);
-  if (it == mUnityRecieveMessageCallbacks->end()) return;
+  if (it == mUnityRecieveMessageCallbacks->end()) {
+    WarnUnknownCommand(pieces[0]);
+    return;
+  }
   UnityRecieveMessageCallback handler = it->second;  // a handler may register others while it runs
   handler(pieces[1]);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/engine/Engine.h"
 
@@ -46,7 +47,12 @@ class UnityInterfaceManager : public Behaviour<UnityInterfaceManager> {
   };
   static Ref<UnityInterfaceManager>& Singleton() { return Engine::Current().Service<Statics>().mSingleton; }
 
+  // One line per unknown command name, for the first few names: a host that sends a wrong name should
+  // hear of it, one that sends endless made-up names must not grow the log or this set without end.
+  void WarnUnknownCommand(const std::string& name);
+
   std::optional<std::unordered_map<std::string, UnityRecieveMessageCallback>> mUnityRecieveMessageCallbacks;
+  std::unordered_set<std::string> mUnknownCommands;
   bool mIsInit = false;
   std::string mAndroidClassName;
   std::string mAndroidActivityName;

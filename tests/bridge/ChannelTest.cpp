@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "bridge/UnityInterfaceManager.h"
@@ -73,6 +74,21 @@ TEST_F(ChannelTest, AMessageWithoutSeparatorIsLoggedNotDispatched) {
   Host("UnityRecieveMessage", "OpenMainScene");
   EXPECT_TRUE(dispatched.empty());
   EXPECT_TRUE(log.Contains("without \"\\?/\" separator"));
+}
+
+TEST_F(ChannelTest, AnUnknownCommandIsLoggedOnceByNameAndEndlessNewNamesStayBounded) {
+  test::LogCapture log;
+  Host("UnityRecieveMessage", "OpenNoSuchScene\\?/x");
+  Host("UnityRecieveMessage", "OpenNoSuchScene\\?/y");
+  Host("UnityRecieveMessage", std::string("Bad\nName") + "\\?/z");
+  EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                          [](const std::string& l) { return l.find("\"OpenNoSuchScene\" is not known") != std::string::npos; }),
+            1);
+  EXPECT_TRUE(log.Contains("\"Bad?Name\" is not known")) << "a line break in the name stays out of the log";
+  log.Clear();
+  for (int i = 0; i < 1000; ++i) Host("UnityRecieveMessage", "Made" + std::to_string(i) + "\\?/");
+  EXPECT_LE(log.lines().size(), 32u) << "a few names are reported, then one line says the rest are not";
+  EXPECT_TRUE(log.Contains("further ones are dropped unlogged"));
 }
 
 TEST_F(ChannelTest, OutboundMessagesJoinNameSeparatorAndPayloadOrABlank) {
