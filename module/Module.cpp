@@ -28,9 +28,19 @@ Module::~Module() = default;
 
 bool Module::Frame(double deltaSeconds) { return engine_.Frame(deltaSeconds); }
 
-void Module::PostHostCall(std::string object, std::string operation, std::string text) {
+bool Module::PostHostCall(std::string object, std::string operation, std::string text) {
+  const std::size_t bytes = object.size() + operation.size() + text.size();
   std::lock_guard lock(queueMutex_);
+  if (queue_.size() >= kMaxQueuedCalls || queuedBytes_ + bytes > kMaxQueuedBytes) {
+    if (!refusalLogged_)
+      Log::Error(Cat("host call ", operation, " refused: ", queue_.size(), " calls (", queuedBytes_,
+                     " bytes) already wait for the next frame; the host sends faster than frames run"));
+    refusalLogged_ = true;
+    return false;
+  }
+  queuedBytes_ += bytes;
   queue_.push_back({std::move(object), std::move(operation), std::move(text)});
+  return true;
 }
 
 void Module::DispatchHostCalls() {
@@ -38,6 +48,8 @@ void Module::DispatchHostCalls() {
   {
     std::lock_guard lock(queueMutex_);
     calls.swap(queue_);
+    queuedBytes_ = 0;
+    refusalLogged_ = false;
   }
   for (const HostCall& call : calls) DeliverHostCall(call.object, call.operation, call.text);
 }

@@ -38,8 +38,13 @@ class Module {
   }
 
   bool Frame(double deltaSeconds);  // false: refused (a frame inside a frame)
-  // Safe from any thread; the call runs on the module's thread at the start of the next frame.
-  void PostHostCall(std::string object, std::string operation, std::string text);
+  // What may wait for the next frame: a host that floods the queue is refused past these, rather than
+  // growing the module's memory and the next frame's time without bound.
+  static constexpr std::size_t kMaxQueuedCalls = 10000;
+  static constexpr std::size_t kMaxQueuedBytes = 16u << 20;
+  // Safe from any thread; the call runs on the module's thread at the start of the next frame. False,
+  // with a log line for the first refusal of a frame, when the queue is full.
+  bool PostHostCall(std::string object, std::string operation, std::string text);
   // Runs one host call now, as the frame would (for the module's own thread only).
   void DeliverHostCall(const std::string& object, const std::string& operation, const std::string& text);
 
@@ -56,6 +61,8 @@ class Module {
   Engine engine_;
   std::mutex queueMutex_;
   std::deque<HostCall> queue_;
+  std::size_t queuedBytes_ = 0;
+  bool refusalLogged_ = false;
   std::shared_ptr<LocalJavaBridge> localHost_;
 };
 

@@ -21,7 +21,8 @@ enum {
   LOTUSAR_ERR_INVALID_MODULE = -1,
   LOTUSAR_ERR_INVALID_ARGUMENT = -2,
   LOTUSAR_ERR_FAILED = -3,
-  LOTUSAR_ERR_REENTRANT = -4  /* lotusar_frame from inside a frame (for example from an event callback) */
+  LOTUSAR_ERR_REENTRANT = -4,  /* lotusar_frame from inside a frame (for example from an event callback) */
+  LOTUSAR_ERR_QUEUE_FULL = -5  /* 10,000 calls or 16 MiB already wait for the next frame */
 };
 
 typedef struct lotusar_desc {
@@ -43,7 +44,8 @@ int lotusar_is_valid(lotusar_module module);
 int lotusar_frame(lotusar_module module, double dt_seconds);
 
 /* Queues a host call: `operation` on the scene object named `object`, with one text argument.
- * Safe from any thread; the call runs on the module's thread at the start of the next frame. */
+ * Safe from any thread; the call runs on the module's thread at the start of the next frame. While
+ * 10,000 calls or 16 MiB of text wait for it, further calls are refused with LOTUSAR_ERR_QUEUE_FULL. */
 int lotusar_send_message(lotusar_module module, const char* object, const char* operation, const char* text);
 
 /* Outbound through an in-process host: registers a host class whose static field holds an activity

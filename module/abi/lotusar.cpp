@@ -88,8 +88,7 @@ int lotusar_frame(lotusar_module module, double dt_seconds) {
 int lotusar_send_message(lotusar_module module, const char* object, const char* operation, const char* text) {
   if (object == nullptr || operation == nullptr) return LOTUSAR_ERR_INVALID_ARGUMENT;
   return WithModule(module, [&](Module& m) {
-    m.PostHostCall(object, operation, Text(text));
-    return LOTUSAR_OK;
+    return m.PostHostCall(object, operation, Text(text)) ? LOTUSAR_OK : LOTUSAR_ERR_QUEUE_FULL;
   });
 }
 

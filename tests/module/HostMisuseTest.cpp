@@ -90,6 +90,20 @@ TEST_F(HostMisuseTest, AStepOfAnyLengthReturnsAndAdvancesAtMostAnHour) {
   }
 }
 
+TEST_F(HostMisuseTest, AFloodOfHostCallsIsRefusedPastTheBoundAndTakenAgainAfterAFrame) {
+  for (int i = 0; i < 10000; ++i)
+    ASSERT_EQ(lotusar_send_message(module, "UnityInterfaceManager", "SetAndroidClassName", "com.example.Host"), LOTUSAR_OK) << i;
+  EXPECT_EQ(lotusar_send_message(module, "UnityInterfaceManager", "SetAndroidClassName", "com.example.Host"), LOTUSAR_ERR_QUEUE_FULL);
+  ASSERT_EQ(lotusar_frame(module, 1.0 / 30), LOTUSAR_OK);
+  const std::string tenMegabytes(10u << 20, 'x');
+  EXPECT_EQ(lotusar_send_message(module, "UnityInterfaceManager", "SetAndroidClassName", tenMegabytes.c_str()), LOTUSAR_OK);
+  EXPECT_EQ(lotusar_send_message(module, "UnityInterfaceManager", "SetAndroidClassName", tenMegabytes.c_str()),
+            LOTUSAR_ERR_QUEUE_FULL)
+      << "16 MiB of text at the most";
+  ASSERT_EQ(lotusar_frame(module, 1.0 / 30), LOTUSAR_OK);
+  EXPECT_EQ(lotusar_send_message(module, "UnityInterfaceManager", "SetAndroidClassName", "com.example.Host"), LOTUSAR_OK);
+}
+
 struct SinkState {
   lotusar_module module{};
   int lines = 0;
