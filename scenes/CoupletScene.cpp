@@ -33,8 +33,7 @@ namespace lotus {
 
 namespace {
 
-constexpr Color kInk{0.22f, 0.13f, 0.06f, 1};
-constexpr Color kPaper{0.98f, 0.94f, 0.84f, 0.92f};
+constexpr Color kInk = scene::kStepInk;
 constexpr Color kGold{0.85f, 0.6f, 0.15f, 1};
 constexpr Color kRedPaper{0.78f, 0.1f, 0.12f, 1};
 constexpr Color kGoldInk{0.97f, 0.8f, 0.3f, 1};
@@ -218,23 +217,14 @@ SharedAnimatorController PanelAnimation() {
   return c;
 }
 
-SceneObject* Panel(Engine& e, SceneObject* parent, const std::string& name, Vector2 size, Vector2 position) {
-  return &scene::AddImage(e, parent, name, size, position, kPaper)->gameObject();
-}
-
-void Prompt(Engine& e, SceneObject* panel, const char* key, Vector2 size, Vector2 position, int fontSize = 34) {
-  Text* t = scene::AddText(e, panel, "Text", Say(key), fontSize, size, position, kInk);
-  t->lineSpacing = 1.1f;
-}
-
 void Tutorial(Engine& e, SceneObject* steps, CoupletUIManager& ui) {
-  SceneObject* tutorial = Panel(e, steps, "Tutorial", {560, 600}, {0, 60});
-  Prompt(e, tutorial, "CoupletTut", {500, 420}, {0, 60}, 36);
+  SceneObject* tutorial = scene::StepPanel(e, steps, "Tutorial", {560, 600}, {0, 60});
+  scene::StepPrompt(e, tutorial, "CoupletTut", {500, 420}, {0, 60}, 36);
   scene::AddButton(e, tutorial, "TutEndBtn", Say("CoupletTutEnd"), {260, 90}, {0, -220}, kGold, &ui, "OnTutEndBtnClick");
 }
 
 void ReadingSteps(Engine& e, SceneObject* steps, CoupletUIManager& ui) {
-  SceneObject* couplet = Panel(e, steps, "Step3Img01", {560, CoupletUIManager::kMaskOffset}, {0, 150});
+  SceneObject* couplet = scene::StepPanel(e, steps, "Step3Img01", {560, CoupletUIManager::kMaskOffset}, {0, 150});
   scene::AddText(e, couplet, "Banner", Say("CoupletBanner"), 40, {440, 70}, {0, 120}, kGold);
   Text* lines = scene::AddText(e, couplet, "Lyrics", Say("CoupletUpper") + "\n" + Say("CoupletLower"), 52, {500, 220},
                                {0, -40}, kInk);
@@ -245,24 +235,24 @@ void ReadingSteps(Engine& e, SceneObject* steps, CoupletUIManager& ui) {
   front->raycastTarget = false;
   ui.Step3LyricsMask(0);
 
-  SceneObject* step1 = Panel(e, steps, "Step1", {600, 300}, {0, -400});
-  Prompt(e, step1, "CoupletStep1", {600, 60}, {0, 110}, 30);
+  SceneObject* step1 = scene::StepPanel(e, steps, "Step1", {600, 300}, {0, -400});
+  scene::StepPrompt(e, step1, "CoupletStep1", {600, 60}, {0, 110}, 30);
   SceneObject* holding = e.CreateObject("Holding", step1);
   scene::Rect(*holding, {600, 60}, {0, -120});
-  Prompt(e, holding, "CoupletReading", {600, 60}, {0, 0}, 30);
+  scene::StepPrompt(e, holding, "CoupletReading", {600, 60}, {0, 0}, 30);
   for (auto [name, x] : {std::pair{"Step1BtnLeft", -170.0f}, std::pair{"Step1BtnRight", 170.0f}})
     scene::HoldButton(e, step1, name, Say("CoupletHold"), {220, 120}, {x, -20}, kGold, ui);
 }
 
 void LaterSteps(Engine& e, SceneObject* steps, CoupletUIManager& ui) {
-  Prompt(e, Panel(e, steps, "Step3_1", {560, 100}, {0, 480}), "CoupletStep3_1", {520, 80}, {0, 0}, 32);
-  SceneObject* step3_2 = Panel(e, steps, "Step3_2", {560, 220}, {0, -420});
-  Prompt(e, step3_2, "CoupletStep3_2", {520, 110}, {0, 40}, 30);
+  scene::StepPrompt(e, scene::StepPanel(e, steps, "Step3_1", {560, 100}, {0, 480}), "CoupletStep3_1", {520, 80}, {0, 0}, 32);
+  SceneObject* step3_2 = scene::StepPanel(e, steps, "Step3_2", {560, 220}, {0, -420});
+  scene::StepPrompt(e, step3_2, "CoupletStep3_2", {520, 110}, {0, 40}, 30);
   scene::AddButton(e, step3_2, "NextBtn", Say("CoupletNext"), {240, 80}, {0, -60}, kGold, &ui, "Step4");
-  SceneObject* step4 = Panel(e, steps, "Step4", {560, 220}, {0, -420});
-  Prompt(e, step4, "CoupletStep4", {520, 100}, {0, 45}, 30);
+  SceneObject* step4 = scene::StepPanel(e, steps, "Step4", {560, 220}, {0, -420});
+  scene::StepPrompt(e, step4, "CoupletStep4", {520, 100}, {0, 45}, 30);
   scene::AddButton(e, step4, "PhotoBtn", Say("CoupletPhoto"), {240, 80}, {0, -60}, kGold, &ui, "OnScreenshotBtnClick");
-  SceneObject* step5 = Panel(e, steps, "Step5Image", {600, 1040}, {0, 0});
+  SceneObject* step5 = scene::StepPanel(e, steps, "Step5Image", {600, 1040}, {0, 0});
   scene::AddRawImage(e, step5, "RawImage", {480, 853}, {0, 70})->color = Color::White();
   scene::AddButton(e, step5, "BackBtn", Say("CoupletBack"), {220, 80}, {-140, -455}, kGold, &ui, "OnBackBtnClick");
   scene::AddButton(e, step5, "FinishBtn", Say("CoupletFinish"), {220, 80}, {140, -455}, kGold, &ui, "OnFinishBtnClick");

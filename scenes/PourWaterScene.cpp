@@ -165,8 +165,7 @@ SceneObject* BuildSet(Engine& e) {
 
 // ---------------------------------------------------------------- the step panels
 
-constexpr Color kInk{0.22f, 0.13f, 0.06f, 1};
-constexpr Color kPaper{0.98f, 0.94f, 0.84f, 0.92f};
+constexpr Color kInk = scene::kStepInk;
 constexpr Color kGold{0.85f, 0.6f, 0.15f, 1};
 
 const std::vector<std::string> kPanels = {"PanelStep/Tutorial",  "PanelStep/Tutorial/Page1", "PanelStep/Tutorial/Page2",
@@ -215,17 +214,8 @@ SharedAnimatorController PanelAnimation() {
   return c;
 }
 
-SceneObject* Panel(Engine& e, SceneObject* parent, const std::string& name, Vector2 size, Vector2 position) {
-  return &scene::AddImage(e, parent, name, size, position, kPaper)->gameObject();
-}
-
-void Prompt(Engine& e, SceneObject* panel, const char* key, Vector2 size, Vector2 position, int fontSize = 34) {
-  Text* t = scene::AddText(e, panel, "Text", Say(key), fontSize, size, position, kInk);
-  t->lineSpacing = 1.1f;
-}
-
 void Tutorial(Engine& e, SceneObject* steps, PourWaterUIManager& ui) {
-  SceneObject* tutorial = Panel(e, steps, "Tutorial", {560, 640}, {0, 60});
+  SceneObject* tutorial = scene::StepPanel(e, steps, "Tutorial", {560, 640}, {0, 60});
   auto* swipe = tutorial->AddComponent<EventTrigger>();
   const Ref<PourWaterUIManager> ref(&ui);
   swipe->On(EventTriggerType::BeginDrag).Add(ui, [ref](PointerEventData& d) {
@@ -237,39 +227,39 @@ void Tutorial(Engine& e, SceneObject* steps, PourWaterUIManager& ui) {
   for (const char* page : {"Page1", "Page2"}) {
     SceneObject* p = e.CreateObject(page, tutorial);
     scene::Rect(*p, {520, 520}, {0, 40});
-    Prompt(e, p, page[4] == '1' ? "PourWaterTut1" : "PourWaterTut2", {480, 440}, {0, 20}, 36);
+    scene::StepPrompt(e, p, page[4] == '1' ? "PourWaterTut1" : "PourWaterTut2", {480, 440}, {0, 20}, 36);
     scene::AddText(e, p, "PageNumber", page[4] == '1' ? "1 / 2" : "2 / 2", 28, {200, 40}, {0, -230}, kGold);
   }
   scene::AddButton(e, tutorial, "TutEndBtn", Say("PourWaterTutEnd"), {260, 90}, {0, -260}, kGold, &ui, "OnTutEndBtnClick");
 }
 
 void ChantSteps(Engine& e, SceneObject* steps, PourWaterUIManager& ui) {
-  SceneObject* chant = Panel(e, steps, "Step3Img01", {560, PourWaterUIManager::kMaskOffset}, {0, 130});
+  SceneObject* chant = scene::StepPanel(e, steps, "Step3Img01", {560, PourWaterUIManager::kMaskOffset}, {0, 130});
   Text* verse = scene::AddText(e, chant, "Lyrics", Say("PourWaterChant"), 44, {440, 660}, {0, 0}, kInk);
   verse->lineSpacing = 1.35f;
   // The part already chanted, laid over the verse from the top down; empty at level 0.
   Image* front = scene::AddImage(e, chant, "ImageFront", {0, 0}, {0, 0}, Color{0.95f, 0.7f, 0.2f, 0.38f});
   scene::Stretch(front->gameObject());
   front->raycastTarget = false;
-  SceneObject* step1 = Panel(e, steps, "Step1", {600, 300}, {0, -400});
-  Prompt(e, step1, "PourWaterStep1", {600, 60}, {0, 110}, 30);
+  SceneObject* step1 = scene::StepPanel(e, steps, "Step1", {600, 300}, {0, -400});
+  scene::StepPrompt(e, step1, "PourWaterStep1", {600, 60}, {0, 110}, 30);
   SceneObject* holding = e.CreateObject("Holding", step1);
   scene::Rect(*holding, {600, 60}, {0, -120});
-  Prompt(e, holding, "PourWaterChanting", {600, 60}, {0, 0}, 30);
+  scene::StepPrompt(e, holding, "PourWaterChanting", {600, 60}, {0, 0}, 30);
   for (auto [name, x] : {std::pair{"Step1BtnLeft", -170.0f}, std::pair{"Step1BtnRight", 170.0f}})
     scene::HoldButton(e, step1, name, Say("PourWaterHold"), {220, 120}, {x, -20}, kGold, ui);
 }
 
 void LaterSteps(Engine& e, SceneObject* steps, PourWaterUIManager& ui) {
-  Prompt(e, Panel(e, steps, "Step4", {560, 200}, {0, 380}), "PourWaterStep4", {520, 180}, {0, 0});
-  Prompt(e, Panel(e, steps, "Step5", {560, 160}, {0, 400}), "PourWaterStep5", {520, 140}, {0, 0});
-  SceneObject* step6 = Panel(e, steps, "Step6", {560, 260}, {0, 360});
-  Prompt(e, step6, "PourWaterStep6", {520, 140}, {0, 40});
+  scene::StepPrompt(e, scene::StepPanel(e, steps, "Step4", {560, 200}, {0, 380}), "PourWaterStep4", {520, 180}, {0, 0});
+  scene::StepPrompt(e, scene::StepPanel(e, steps, "Step5", {560, 160}, {0, 400}), "PourWaterStep5", {520, 140}, {0, 0});
+  SceneObject* step6 = scene::StepPanel(e, steps, "Step6", {560, 260}, {0, 360});
+  scene::StepPrompt(e, step6, "PourWaterStep6", {520, 140}, {0, 40});
   scene::AddButton(e, step6, "NextBtn", Say("PourWaterNext"), {240, 80}, {0, -75}, kGold, &ui, "Step7");
-  SceneObject* step7 = Panel(e, steps, "Step7", {560, 240}, {0, -380});
-  Prompt(e, step7, "PourWaterStep7", {520, 100}, {0, 50});
+  SceneObject* step7 = scene::StepPanel(e, steps, "Step7", {560, 240}, {0, -380});
+  scene::StepPrompt(e, step7, "PourWaterStep7", {520, 100}, {0, 50});
   scene::AddButton(e, step7, "PhotoBtn", Say("PourWaterPhoto"), {240, 80}, {0, -60}, kGold, &ui, "Step8");
-  SceneObject* step8 = Panel(e, steps, "Step8", {600, 1040}, {0, 0});
+  SceneObject* step8 = scene::StepPanel(e, steps, "Step8", {600, 1040}, {0, 0});
   RawImage* preview = scene::AddRawImage(e, step8, "RawImage", {480, 853}, {0, 70});
   preview->color = Color::White();
   ui.screenShotImage = Ref<RawImage>(preview);

@@ -6,6 +6,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
+#include "platform/text/Localization.h"
+#include "platform/ui/Text.h"
 #include "scenes/SceneParts.h"
 
 namespace lotus::scene {
@@ -48,6 +50,15 @@ SceneObject* HoldButton(Engine& e, SceneObject* panel, const std::string& name, 
   hold->On(EventTriggerType::PointerDown).AddBinding(ui, "OnStep1BtnPressed");
   hold->On(EventTriggerType::PointerUp).AddBinding(ui, "OnStep1BtnReleased");
   return &face->gameObject();
+}
+
+SceneObject* StepPanel(Engine& e, SceneObject* parent, const std::string& name, Vector2 size, Vector2 position) {
+  return &AddImage(e, parent, name, size, position, kStepPaper)->gameObject();
+}
+
+void StepPrompt(Engine& e, SceneObject* panel, const char* key, Vector2 size, Vector2 position, int fontSize) {
+  Text* t = AddText(e, panel, "Text", Localization::Current().Text(key), fontSize, size, position, kStepInk);
+  t->lineSpacing = 1.1f;
 }
 
 }  // namespace lotus::scene

@@ -32,4 +32,10 @@ void BindTilt(Animator& animator, const std::string& property, SceneObject& targ
 SceneObject* HoldButton(Engine& e, SceneObject* panel, const std::string& name, const std::string& label, Vector2 size,
                         Vector2 position, Color color, Component& ui);
 
+// The rituals' paper panels and their ink prompts, the text looked up by its localisation key.
+inline constexpr Color kStepInk{0.22f, 0.13f, 0.06f, 1};
+inline constexpr Color kStepPaper{0.98f, 0.94f, 0.84f, 0.92f};
+SceneObject* StepPanel(Engine& e, SceneObject* parent, const std::string& name, Vector2 size, Vector2 position);
+void StepPrompt(Engine& e, SceneObject* panel, const char* key, Vector2 size, Vector2 position, int fontSize = 34);
+
 }  // namespace lotus::scene
