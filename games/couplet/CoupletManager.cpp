@@ -82,19 +82,10 @@ void CoupletManager::Update() {
 }
 
 void CoupletManager::UpdateReading(float dt) {
-  timer1 += dt;
-  chant::AdvanceVerdicts(dt, timer2, tempbuffer, micController.Get());
-  if (timer1 > kCheckAfterSeconds) {
-    if (loudVerdicts() < kLoudVerdictsNeeded) {
-      timer1 = 0;
-      timer2 = 0;
-    } else {
-      AcceptReading();
-    }
-    SetMask(0);
-    return;
-  }
-  SetMask(MaskLevel(timer1));
+  const chant::ReadingStep step = chant::StepReading({kCheckAfterSeconds, kLoudVerdictsNeeded}, dt, timer1, timer2,
+                                                     tempbuffer, micController.Get());
+  if (step == chant::ReadingStep::Accepted) AcceptReading();
+  SetMask(step == chant::ReadingStep::Going ? MaskLevel(timer1) : 0);
 }
 
 void CoupletManager::AcceptReading() {

@@ -24,4 +24,15 @@ float MaskLevel(float seconds, float cycleSeconds) {
   return std::fmod(seconds - kMaskStillSeconds, cycleSeconds) * (1.0f / cycleSeconds);
 }
 
+ReadingStep StepReading(const Reading& rules, float dt, float& readingTimer, float& verdictTimer,
+                        std::deque<bool>& verdicts, const MicrophoneController* mic) {
+  readingTimer += dt;
+  AdvanceVerdicts(dt, verdictTimer, verdicts, mic);
+  if (readingTimer <= rules.checkAfterSeconds) return ReadingStep::Going;
+  if (CountLoud(verdicts) >= rules.loudNeeded) return ReadingStep::Accepted;
+  readingTimer = 0;
+  verdictTimer = 0;
+  return ReadingStep::Again;
+}
+
 }  // namespace lotus::chant

@@ -22,5 +22,16 @@ int CountLoud(const std::deque<bool>& verdicts);
 // 0 for the first 3 s, then the share of the current cycle that has passed.
 float MaskLevel(float seconds, float cycleSeconds);
 
+// One frame of a held reading, as both rituals run it: the reading timer and the verdicts advance; once
+// the reading timer passes `checkAfterSeconds` the verdicts decide. Too few loud ones start both timers
+// again (the old verdicts still count at the next check).
+struct Reading {
+  float checkAfterSeconds;
+  int loudNeeded;
+};
+enum class ReadingStep { Going, Accepted, Again };
+ReadingStep StepReading(const Reading& rules, float dt, float& readingTimer, float& verdictTimer,
+                        std::deque<bool>& verdicts, const MicrophoneController* mic);
+
 }  // namespace chant
 }  // namespace lotus

@@ -112,19 +112,10 @@ void PourWaterManager::Update() {
 }
 
 void PourWaterManager::UpdateChant(float dt) {
-  timer1 += dt;
-  chant::AdvanceVerdicts(dt, timer2, tempbuffer, micController.Get());
-  if (timer1 > kCheckAfterSeconds) {
-    if (loudVerdicts() < kLoudVerdictsNeeded) {
-      timer1 = 0;
-      timer2 = 0;
-    } else {
-      AcceptChant();
-    }
-    SetMask(0);
-    return;
-  }
-  SetMask(MaskLevel(timer1));
+  const chant::ReadingStep step = chant::StepReading({kCheckAfterSeconds, kLoudVerdictsNeeded}, dt, timer1, timer2,
+                                                     tempbuffer, micController.Get());
+  if (step == chant::ReadingStep::Accepted) AcceptChant();
+  SetMask(step == chant::ReadingStep::Going ? MaskLevel(timer1) : 0);
 }
 
 void PourWaterManager::AcceptChant() {
