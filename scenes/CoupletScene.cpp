@@ -267,11 +267,7 @@ void BuildPanels(Engine& e, SceneObject* bannerPanel) {
   Tutorial(e, steps, *ui);
   ReadingSteps(e, steps, *ui);
   LaterSteps(e, steps, *ui);
-  auto* animator = canvas->AddComponent<Animator>();
-  animator->controller = PanelAnimation();
-  scene::BindActiveFlags(*animator, kPanels);
-  // Nothing shows before the controller's first frame picks the tutorial.
-  for (const std::string& path : kPanels) canvas->FindChild(path)->SetActive(false);
+  scene::StepAnimator(*canvas, PanelAnimation(), kPanels);
 }
 
 }  // namespace

@@ -275,11 +275,7 @@ void BuildPanels(Engine& e) {
   Tutorial(e, steps, *ui);
   ChantSteps(e, steps, *ui);
   LaterSteps(e, steps, *ui);
-  auto* animator = canvas->AddComponent<Animator>();
-  animator->controller = PanelAnimation();
-  scene::BindActiveFlags(*animator, kPanels);
-  // Nothing shows before the controller's first frame picks the tutorial's first page.
-  for (const std::string& path : kPanels) canvas->FindChild(path)->SetActive(false);
+  scene::StepAnimator(*canvas, PanelAnimation(), kPanels);
 }
 
 }  // namespace

@@ -61,4 +61,13 @@ void StepPrompt(Engine& e, SceneObject* panel, const char* key, Vector2 size, Ve
   t->lineSpacing = 1.1f;
 }
 
+Animator& StepAnimator(SceneObject& canvas, SharedAnimatorController controller, const std::vector<std::string>& panels) {
+  auto* animator = canvas.AddComponent<Animator>();
+  animator->controller = std::move(controller);
+  BindActiveFlags(*animator, panels);
+  for (const std::string& path : panels)
+    if (SceneObject* panel = canvas.FindChild(path)) panel->SetActive(false);
+  return *animator;
+}
+
 }  // namespace lotus::scene

@@ -32,6 +32,11 @@ void BindTilt(Animator& animator, const std::string& property, SceneObject& targ
 SceneObject* HoldButton(Engine& e, SceneObject* panel, const std::string& name, const std::string& label, Vector2 size,
                         Vector2 position, Color color, Component& ui);
 
+// The step animator on `canvas`: `controller` with the active flags of `panels` bound, every panel hidden
+// until the controller's first frame picks the first state (a path that names no object is logged by
+// the binding and skipped).
+Animator& StepAnimator(SceneObject& canvas, SharedAnimatorController controller, const std::vector<std::string>& panels);
+
 // The rituals' paper panels and their ink prompts, the text looked up by its localisation key.
 inline constexpr Color kStepInk{0.22f, 0.13f, 0.06f, 1};
 inline constexpr Color kStepPaper{0.98f, 0.94f, 0.84f, 0.92f};
