@@ -19,31 +19,40 @@ std::shared_ptr<HttpCompletionOrder> SharedOrder(std::shared_ptr<HttpCompletionO
 }
 
 // Static on purpose: the frame keeps the request, the callback and its ticket, never the controller.
-Sequence AwaitText(HttpRequest request, WWWController::ReceiveData callback,
+// The failure itself was logged by the HTTP client; here only what is done about it.
+Sequence AwaitText(HttpRequest request, std::string url, RetryPolicy policy, WWWController::ReceiveData callback,
                    std::shared_ptr<HttpCompletionOrder> order) {
-  HttpCompletionOrder::Ticket ticket(std::move(order), request);
-  co_await until([&ticket] { return ticket.Ready(); });
-  ticket.Leave();
-  HttpResult result = request.TakeResult();
-  if (!result.ok()) {
-    Log::Warning(Cat("web request ", request.logAddress(), " failed: ", result.error));
+  for (int attempt = 1;; ++attempt) {
+    if (attempt > 1) request = HttpClient::Current().Start(url);
+    HttpCompletionOrder::Ticket ticket(order, request);
+    co_await until([&ticket] { return ticket.Ready(); });
+    ticket.Leave();
+    HttpResult result = request.TakeResult();
+    if (result.ok()) {
+      if (!IsValidUtf8(result.body)) {
+        Log::Warning(Cat("web request ", request.logAddress(), ": the response is not valid UTF-8; repaired"));
+        result.body = SanitizeUtf8(result.body);
+      }
+      if (callback) callback(result.body, false);
+      co_return;
+    }
+    std::string why;
+    if (std::optional<double> wait = policy.WaitAfter(result, attempt, &why)) {
+      Log::Info(Cat("web request ", request.logAddress(), ": trying again in ", *wait, " s (attempt ", attempt + 1,
+                    " of ", policy.attempts, ")"));
+      co_await seconds(*wait);
+      continue;
+    }
+    if (policy.attempts > 1) Log::Warning(Cat("web request ", request.logAddress(), ": not tried again: ", why));
     if (callback) callback(result.error, true);
     co_return;
   }
-  if (!IsValidUtf8(result.body)) {
-    Log::Warning(Cat("web request ", request.logAddress(), ": the response is not valid UTF-8; repaired"));
-    result.body = SanitizeUtf8(result.body);
-  }
-  if (callback) callback(result.body, false);
 }
 
 // A picture from the response, or none with a log line.
 std::shared_ptr<const Picture> DecodeResponse(HttpRequest& request) {
   HttpResult result = request.TakeResult();
-  if (!result.ok()) {
-    Log::Warning(Cat("picture request ", request.logAddress(), " failed: ", result.error));
-    return nullptr;
-  }
+  if (!result.ok()) return nullptr;  // the HTTP client has logged why
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(result.body.data()),
                                             result.body.size());
   std::optional<Picture> picture = DecodeImage(bytes, {}, "picture");
@@ -77,9 +86,9 @@ bool WWWController::CanSend(const std::string& url) const {
   return false;
 }
 
-void WWWController::SendRequest(const std::string& url, ReceiveData callback) {
+void WWWController::SendRequest(const std::string& url, ReceiveData callback, const RetryPolicy& retry) {
   if (!CanSend(url)) return;
-  StartSequence(AwaitText(HttpClient::Current().Start(url), std::move(callback), SharedOrder(State().order)));
+  StartSequence(AwaitText(HttpClient::Current().Start(url), url, retry, std::move(callback), SharedOrder(State().order)));
 }
 
 void WWWController::SendRequest(const std::string& url, ReceiveImage callback) {

@@ -1,6 +1,6 @@
 #pragma once
 // The module's web requests: a plain GET of a complete address whose outcome comes back to a callback
-// on the module's thread, as text or as a picture.
+// on the module's thread, as text or as a picture. A text request may be tried again (RetryPolicy).
 //
 // Each request is a timed sequence of the controller holding the request's handle, so leaving or
 // reloading the scene, or deactivating the controller's object, abandons the transfer and its callback
@@ -25,6 +25,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/media/Picture.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/net/RetryPolicy.h"
 
 namespace lotus {
 
@@ -42,7 +43,9 @@ class WWWController : public Behaviour<WWWController> {
   // The controller among the loaded scene objects; never creates one.
   static WWWController* GetSingleton();
 
-  void SendRequest(const std::string& url, ReceiveData callback);
+  // A failure the policy finds worth it is asked again after its wait, each attempt logged; the
+  // callback hears only the last outcome. The waits are scene time, in the request's own sequence.
+  void SendRequest(const std::string& url, ReceiveData callback, const RetryPolicy& retry = RetryPolicy::None());
   void SendRequest(const std::string& url, ReceiveImage callback);
 
   // Lowering it drops the pictures used longest ago at once.

@@ -5,6 +5,7 @@
 #include "navigation/ARBrowserController.h"
 #include "navigation/LabelWidgets.h"
 #include "navigation/OpeningHours.h"
+#include "navigation/SiteRequests.h"
 #include "navigation/WorldManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Utf8.h"
@@ -175,9 +176,11 @@ void ARBrowserInterfaceController::OnClickStartNaviButton() {
   const std::string url = world->GetSearchPathUrl(label->index());
   if (url.empty()) return;
   Ref<WorldManager> w(world);
-  www->SendRequest(url, [w](const std::string& data, bool isError) {
-    if (WorldManager* m = w.Get()) m->ReceivePathData(data, isError);
-  });
+  www->SendRequest(
+      url, [w](const std::string& data, bool isError) {
+        if (WorldManager* m = w.Get()) m->ReceivePathData(data, isError);
+      },
+      kRouteRetry);
 }
 
 void ARBrowserInterfaceController::OnClickGroupingButton(ARBrowserController& label) {

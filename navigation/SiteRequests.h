@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/net/RetryPolicy.h"
+
 namespace lotus {
 
 struct POIListQuery {
@@ -33,5 +35,13 @@ struct RouteQuery {
 // The walking route's address: origin, destination ("F6" degrees), mode, and the key last. Without a
 // key the address is made all the same, and the run's log says once which setting is missing.
 std::string RouteAddress(const RouteQuery& query);
+
+// The scene cannot open without its POI list, and nobody is watching a spinner: a passing failure
+// is asked again three times, 2, 4 and 8 s apart (longer when the server says so, up to a minute).
+inline constexpr RetryPolicy kPOIListRetry{.attempts = 4, .firstWait = 2, .longestWait = 8, .longestRetryAfter = 60};
+// The visitor is waiting on the detail card and can press again: one more try after a quick failure
+// (refused, reset, 5xx, 429 asking at most 5 s), none after a time-out that already cost its time.
+inline constexpr RetryPolicy kRouteRetry{
+    .attempts = 2, .firstWait = 1, .longestWait = 1, .longestRetryAfter = 5, .afterTimeout = false};
 
 }  // namespace lotus

@@ -71,9 +71,11 @@ Sequence WorldManager::Initialise() {
     Log::Warning("no POI list request: the bridge, the area table or a language code is missing");
   } else if (WWWController* www = WWWController::GetSingleton()) {
     Ref<WorldManager> self(this);
-    www->SendRequest(url, [self](const std::string& data, bool isError) {
-      if (WorldManager* world = self.Get()) world->ReceivePOIAnswer(data, isError);
-    });
+    www->SendRequest(
+        url, [self](const std::string& data, bool isError) {
+          if (WorldManager* world = self.Get()) world->ReceivePOIAnswer(data, isError);
+        },
+        kPOIListRetry);
   }
   while (!mIsLoadedPOI) co_await seconds(1);
   if (SceneObject* panel = noPermissionPanel.Get()) panel->SetActive(false);

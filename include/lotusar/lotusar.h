@@ -74,7 +74,12 @@ int lotusar_push_location(lotusar_module module, double latitude, double longitu
                           float horizontal_accuracy_metres, double timestamp);
 
 /* Settings that are configuration, never code. Keys: "directions.base" (the directions service's
- * address, e.g. "https://maps.example"), "directions.key" (its key). An unknown key is refused. */
+ * address, e.g. "https://maps.example"), "directions.key" (its key); the limits of every web request,
+ * for requests started afterwards: "net.connect_timeout" (seconds, default 10), "net.timeout" (seconds
+ * for the whole request, default 30), "net.stall_timeout" (whole seconds below 64 bytes a second,
+ * default 10), "net.max_redirects" (default 5), "net.body_limit" (bytes, default 16777216). An
+ * unknown key, or a value out of its range, is refused with LOTUSAR_ERR_INVALID_ARGUMENT and a log
+ * line. */
 int lotusar_set_setting(lotusar_module module, const char* key, const char* value);
 
 /* The font files texts are drawn with, separated by ':' (process-wide, like the log sink): each

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "module/Module.h"
@@ -15,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/device/LocationService.h"
+#include "platform/net/HttpClient.h"
 #include "platform/host/JniJavaBridge.h"
 #include "platform/render/SharedFont.h"
 
@@ -36,6 +38,20 @@ int WithModule(lotusar_module handle, F&& f) {
 }
 
 std::string Text(const char* s) { return s == nullptr ? std::string() : std::string(s); }
+
+int SetNetLimit(lotusar_module module, const std::string& key, const char* value) {
+  return WithModule(module, [&](Module&) {
+    lotus::HttpClient& client = lotus::HttpClient::Current();
+    lotus::HttpLimits limits = client.limits();
+    if (std::optional<std::string> why = limits.Set(key, value)) {
+      lotus::Log::Warning(lotus::Cat("lotusar_set_setting: ", *why));
+      return LOTUSAR_ERR_INVALID_ARGUMENT;
+    }
+    client.SetLimits(limits);
+    return LOTUSAR_OK;
+  });
+}
+
 
 }  // namespace
 
@@ -171,6 +187,7 @@ int lotusar_push_location(lotusar_module module, double latitude, double longitu
 int lotusar_set_setting(lotusar_module module, const char* key, const char* value) {
   if (key == nullptr || value == nullptr) return LOTUSAR_ERR_INVALID_ARGUMENT;
   const std::string k = key;
+  if (k.starts_with("net.")) return SetNetLimit(module, k, value);
   if (k != "directions.base" && k != "directions.key") {
     lotus::Log::Warning(lotus::Cat("lotusar_set_setting: unknown setting \"", k, "\""));
     return LOTUSAR_ERR_INVALID_ARGUMENT;

@@ -45,7 +45,7 @@ HttpClient::~HttpClient() {
 HttpRequest HttpClient::Start(const std::string& url) {
   auto t = std::make_unique<detail::HttpTransfer>();
   t->logAddress = AddressForLog(url);
-  t->bodyLimit = bodyLimit_;
+  t->limits = limits_;
   Log::Info(Cat("HTTP GET ", t->logAddress));
   if (multi_ == nullptr) {
     t->Fail("libcurl is not available", ++completions_);

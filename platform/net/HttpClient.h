@@ -3,14 +3,16 @@
 // blocking the frame. One per engine (Engine::Service); it drives its transfers in Phase::Input, and a
 // runner that wants results in reproducible scene time calls WaitUntilIdle after each frame.
 //
-// A request is a GET of a complete http or https address with curl's defaults: no headers added, no
-// retries, no time-out of its own; redirects are followed (to http and https only). Each request
-// writes one log line at its start, with the address cut before its query.
+// A request is a GET of a complete http or https address: no headers added, no retries; redirects are
+// followed (to http and https only) up to a count, and time-outs, a stall limit and a body limit end
+// a request that would otherwise hang or grow without end (HttpLimits). Each request writes one log
+// line at its start, with the address cut before its query, and one more if it fails, naming why.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/net/HttpLimits.h"
 #include "platform/net/HttpRequest.h"
 
 namespace lotus {
@@ -23,8 +25,6 @@ struct HttpTransfer;
 
 class HttpClient {
  public:
-  static constexpr std::size_t kDefaultBodyLimit = std::size_t{64} << 20;
-
   static HttpClient& Current();
 
   HttpClient();
@@ -40,10 +40,12 @@ class HttpClient {
   bool WaitUntilIdle(double wallSeconds);
   std::size_t running() const { return active_.size(); }
 
-  // A body over the limit ends its request with HttpFailure::TooLarge; applies to requests started
-  // from now on.
-  void SetBodyLimit(std::size_t bytes) { bodyLimit_ = bytes; }
-  std::size_t bodyLimit() const { return bodyLimit_; }
+  // Apply to requests started from now on. A body over the limit ends its request with
+  // HttpFailure::TooLarge, a time-out or a stall with HttpFailure::TimedOut.
+  void SetLimits(const HttpLimits& limits) { limits_ = limits; }
+  const HttpLimits& limits() const { return limits_; }
+  void SetBodyLimit(std::size_t bytes) { limits_.bodyLimit = bytes; }
+  std::size_t bodyLimit() const { return limits_.bodyLimit; }
 
  private:
   friend struct detail::HttpTransfer;
@@ -55,7 +57,7 @@ class HttpClient {
   void* multi_ = nullptr;  // CURLM*, which libcurl declares as void*
   std::vector<detail::HttpTransfer*> active_;  // in the multi handle; each owned by its HttpRequest
   std::uint64_t completions_ = 0;
-  std::size_t bodyLimit_ = kDefaultBodyLimit;
+  HttpLimits limits_;
 };
 
 }  // namespace lotus

@@ -1,5 +1,6 @@
 #pragma once
 // What a finished HTTP request brought back.
+#include <optional>
 #include <string>
 
 namespace lotus {
@@ -9,6 +10,7 @@ enum class HttpFailure {
   Network,   // no complete response: refused, reset, cut off, bad address, scheme not allowed
   Status,    // a complete response whose status is 400 or above
   TooLarge,  // the body went over the client's limit and was dropped
+  TimedOut,  // no connection in time, the whole request took too long, or the transfer stalled
 };
 
 struct HttpResult {
@@ -18,6 +20,12 @@ struct HttpResult {
   long status = 0;  // 0 when no status line arrived
   // The body bytes; after a network failure or a refusal for size it is empty, never a fragment.
   std::string body;
+  // The failure may not come again for the same request: the connection failed, broke or timed out,
+  // or the status is one that servers send for a passing trouble (408, 429, 500, 502, 503, 504).
+  bool transient = false;
+  // Seconds the server asked to wait (Retry-After, as seconds or a date) before asking again.
+  std::optional<double> retryAfter;
+  std::string contentType;  // as the server named it; empty when it did not
 
   bool ok() const { return failure == HttpFailure::None; }
 };

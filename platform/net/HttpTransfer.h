@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/net/HttpLimits.h"
 #include "platform/net/HttpResult.h"
 
 namespace lotus {
@@ -25,12 +26,13 @@ struct HttpTransfer {
   // Makes the easy handle for a plain GET of `url`; returns why it could not, or "" on success.
   std::string Configure(const std::string& url);
   void Finish(CURLcode code, std::uint64_t order);
+  // Ends the transfer before curl ran it; logged like any failure.
   void Fail(std::string why, std::uint64_t order);
 
   CURL* easy = nullptr;
   HttpClient* client = nullptr;  // set exactly while the client's multi handle holds `easy`
   std::string logAddress;
-  std::size_t bodyLimit = 0;
+  HttpLimits limits;
   bool overLimit = false;
   bool done = false;
   std::uint64_t completionOrder = 0;

@@ -91,8 +91,8 @@ TEST_F(WorldManagerTest, ReloadRebuildsAroundTheNewPositionWithoutWaitingForTheL
   EXPECT_EQ(Loaded(), 2);
 }
 
-// A POI list that fails in any way leaves the scene waiting on its no-permission panel: nothing is
-// retried, nothing half-built, and no "OnSceneLoaded".
+// A POI list that fails in any way leaves the scene waiting on its no-permission panel: nothing
+// half-built and no "OnSceneLoaded", however often a passing failure is asked again.
 class WorldManagerFaultTest : public WorldManagerTest, public ::testing::WithParamInterface<site::Faults> {
  protected:
   site::Faults SiteFaults() const override { return GetParam(); }
