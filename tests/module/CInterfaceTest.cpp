@@ -9,6 +9,7 @@
 #include "lotusar/lotusar.h"
 #include "module/abi/ModuleHandles.h"
 #include "navigation/NavigationSettings.h"
+#include "platform/net/HttpClient.h"
 #include "platform/device/LocationService.h"
 #include "platform/render/SharedFont.h"
 
@@ -112,6 +113,9 @@ TEST_F(CInterfaceTest, DirectionsSettingsComeFromTheHostAndUnknownKeysAreRefused
   EXPECT_EQ(lotusar_set_setting(module, "directions.key", "k-123"), LOTUSAR_OK);
   EXPECT_EQ(lotusar_set_setting(module, "directions.host", "x"), LOTUSAR_ERR_INVALID_ARGUMENT);
   EXPECT_EQ(lotusar_set_setting(module, "directions.key", nullptr), LOTUSAR_ERR_INVALID_ARGUMENT);
+  EXPECT_EQ(lotusar_set_setting(module, "net.timeout", "12.5"), LOTUSAR_OK);
+  EXPECT_EQ(lotusar_set_setting(module, "net.max_redirects", "many"), LOTUSAR_ERR_INVALID_ARGUMENT);
+  EXPECT_EQ(lotus::FindModule(module)->Run([] { return lotus::HttpClient::Current().limits().totalTimeout; }), 12.5);
   auto settings = lotus::FindModule(module)->Run([] {
     lotus::NavigationSettings& s = lotus::NavigationSettings::Current();
     return std::pair(s.directionsBase(), s.directionsKey());

@@ -1,9 +1,11 @@
 #include "platform/net/HttpClient.h"
+#include "platform/net/RetryPolicy.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -137,6 +139,75 @@ TEST_F(HttpClientTest, DestroyingTheHandleAbandonsTheTransferAtOnce) {
   EXPECT_EQ(client.running(), 1u);
   EXPECT_TRUE(client.WaitUntilIdle(test::kPatience));
   EXPECT_EQ(reused.result().body, "hello, world");
+}
+
+TEST(HttpLimitsTest, SettingsTakeValuesInTheirRangeAndRefuseTheRestUnchanged) {
+  const struct {
+    const char* key;
+    const char* value;
+    bool taken;
+  } cases[] = {
+      {"net.connect_timeout", "2.5", true},  {"net.timeout", "0.25", true},     {"net.stall_timeout", "3", true},
+      {"net.max_redirects", "0", true},      {"net.body_limit", "1024", true},  {"net.timeout", "0", false},
+      {"net.timeout", "1e308", false},       {"net.timeout", "nan", false},     {"net.connect_timeout", "", false},
+      {"net.stall_timeout", "1.5", false},   {"net.max_redirects", "-1", false}, {"net.max_redirects", "51", false},
+      {"net.body_limit", "2e9", false},      {"net.body_limit", "12k", false},  {"net.retries", "3", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+    HttpLimits limits;
+    const HttpLimits before = limits;
+    const std::optional<std::string> why = limits.Set(c.key, c.value);
+    EXPECT_EQ(!why.has_value(), c.taken) << why.value_or("");
+    if (!c.taken) {
+      EXPECT_NE(why->find(c.key), std::string::npos) << *why;
+      EXPECT_EQ(limits.totalTimeout, before.totalTimeout);
+      EXPECT_EQ(limits.bodyLimit, before.bodyLimit);
+      EXPECT_EQ(limits.maxRedirects, before.maxRedirects);
+    }
+  }
+  HttpLimits limits;
+  ASSERT_FALSE(limits.Set("net.body_limit", "1024"));
+  ASSERT_FALSE(limits.Set("net.timeout", "0.25"));
+  EXPECT_EQ(limits.bodyLimit, 1024u);
+  EXPECT_EQ(limits.totalTimeout, 0.25);
+}
+
+TEST(RetryPolicyTest, OnlyPassingFailuresAreAskedAgainWithGrowingOrRequestedWaits) {
+  const RetryPolicy policy{.attempts = 4, .firstWait = 2, .longestWait = 5, .longestRetryAfter = 60,
+                           .afterTimeout = false};
+  auto failure = [](HttpFailure kind, bool transient, std::optional<double> retryAfter = std::nullopt) {
+    HttpResult r;
+    r.failure = kind;
+    r.error = "x";
+    r.transient = transient;
+    r.retryAfter = retryAfter;
+    return r;
+  };
+  const struct {
+    HttpResult result;
+    int made;
+    std::optional<double> wait;
+  } cases[] = {
+      {failure(HttpFailure::Network, true), 1, 2},
+      {failure(HttpFailure::Network, true), 2, 4},
+      {failure(HttpFailure::Network, true), 3, 5},  // grown past the longest wait
+      {failure(HttpFailure::Network, true), 4, std::nullopt},
+      {failure(HttpFailure::Status, true, 30), 1, 30},
+      {failure(HttpFailure::Status, true, 0), 2, 4},  // never sooner than the policy's own wait
+      {failure(HttpFailure::Status, true, 61), 1, std::nullopt},
+      {failure(HttpFailure::Status, true, std::numeric_limits<double>::infinity()), 1, std::nullopt},
+      {failure(HttpFailure::Status, false), 1, std::nullopt},
+      {failure(HttpFailure::TooLarge, false), 1, std::nullopt},
+      {failure(HttpFailure::TimedOut, true), 1, std::nullopt},
+      {HttpResult{}, 1, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result.error + " after attempt " + std::to_string(c.made));
+    std::string why;
+    EXPECT_EQ(policy.WaitAfter(c.result, c.made, &why), c.wait);
+    EXPECT_EQ(why.empty(), c.wait.has_value());
+  }
 }
 
 TEST(HttpClientLifetimeTest, AHandleThatOutlivesItsEngineReadsAsFailed) {
