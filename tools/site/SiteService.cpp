@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 
 #include "platform/core/Log.h"
 #include "tools/site/DirectionsAnswer.h"
@@ -18,6 +19,9 @@ namespace {
 
 constexpr const char* kJson = "application/json; charset=utf-8";
 constexpr const char* kHost = "127.0.0.1";
+constexpr std::size_t kWorkers = 64;
+constexpr time_t kIdleSeconds = 2;
+constexpr int kListenQueue = 128;
 
 std::string JsonText(const Json& body) { return body.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
@@ -36,13 +40,22 @@ int SiteService::Start() {
   if (server_) return port_;
   auto server = std::make_unique<httplib::Server>();
   Route(*server);
-  // A client that keeps its connection open must not hold Stop up for long.
+  // Each connection holds a worker from its accept until it closes, also while its client says
+  // nothing: a pool well above the demo's few clients, and a short wait for a request's bytes (and a
+  // short keep-alive), keep a few silent or half-open connections from holding every other request
+  // up, and the worker of each of them is back within seconds.
+  server->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+  server->set_read_timeout(kIdleSeconds, 0);
+  server->set_write_timeout(kIdleSeconds, 0);
   server->set_keep_alive_timeout(1);
+  server->set_keep_alive_max_count(100);
   // SO_REUSEADDR only: the library's default SO_REUSEPORT would let a second service share a port
   // that is already taken, and split the requests between the two.
-  server->set_socket_options([](socket_t sock) {
+  auto listening = std::make_shared<socket_t>(INVALID_SOCKET);  // the server keeps the callback
+  server->set_socket_options([listening](socket_t sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    *listening = sock;
   });
   const int port = options_.port == 0 ? server->bind_to_any_port(kHost)
                                       : (server->bind_to_port(kHost, options_.port) ? options_.port : -1);
@@ -50,6 +63,10 @@ int SiteService::Start() {
     Log::Error(Cat("site service: cannot listen on ", kHost, ":", options_.port));
     return -1;
   }
+  // The library listens with a queue of five: a burst of connections beyond it has its handshakes
+  // dropped and retried a second or more later. Listening again only lengthens the queue.
+  if (*listening != INVALID_SOCKET && ::listen(*listening, kListenQueue) != 0)
+    Log::Warning("site service: the connection queue stays at five; a burst of clients may wait");
   {
     std::lock_guard lock(mutex_);
     stopping_ = false;
