@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/audio/WavStream.h"
+#include "platform/core/FileBytes.h"
 #include "platform/core/Log.h"
 #include "platform/device/Accelerometer.h"
 #include "platform/device/CameraAttitude.h"
@@ -283,15 +284,19 @@ void VirtualDevice::SetCameraPicture(std::shared_ptr<const Picture> picture) {
   if (webcams_ != nullptr) webcams_->SetFrame(std::move(picture));
 }
 
-bool VirtualDevice::SetCameraPictureFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Warning(Cat("virtual device: camera picture \"", path, "\" cannot be opened; the cameras see what they saw"));
+bool VirtualDevice::SetCameraPictureFile(const std::string& path, std::string* why) {
+  std::string reason;
+  const auto bytes = ReadFileBytes(path, kMaxCameraFileBytes, &reason);
+  if (!bytes) {
+    Log::Warning(Cat("virtual device: camera picture \"", path, "\" refused: ", reason, "; the cameras see what they saw"));
+    if (why != nullptr) *why = reason;
     return false;
   }
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto picture = DecodeImage(bytes, {}, path);
-  if (!picture) return false;  // DecodeImage has said why
+  auto picture = DecodeImage(*bytes, {}, path);
+  if (!picture) {  // DecodeImage has logged the details
+    if (why != nullptr) *why = "it is not a PNG or JPEG picture this module can decode";
+    return false;
+  }
   SetCameraPicture(std::make_shared<const Picture>(std::move(*picture)));
   return true;
 }

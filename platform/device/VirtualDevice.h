@@ -112,8 +112,10 @@ class VirtualDevice {
   void SetCameras(std::vector<WebCamDevice> cameras);
   // What every camera sees; null (or an empty picture) is nothing, and feeds give no frames.
   void SetCameraPicture(std::shared_ptr<const Picture> picture);
-  // A PNG or JPEG file; false, with a log line and the picture unchanged, when it cannot be read.
-  bool SetCameraPictureFile(const std::string& path);
+  // A PNG or JPEG file of at most kMaxCameraFileBytes; false, with a log line and the picture
+  // unchanged, when it cannot be read, and then `why` (if given) says what is wrong in words.
+  static constexpr std::size_t kMaxCameraFileBytes = std::size_t{64} << 20;
+  bool SetCameraPictureFile(const std::string& path, std::string* why = nullptr);
   // As the phone reports it with each frame; passed on as it is.
   void SetCameraRotation(int degrees);
   void SetMicrophones(std::vector<std::string> names);

@@ -53,7 +53,8 @@ Directive CamerasDirective() {
 Directive CameraDirective() {
   const std::string usage = "camera FILE|none";
   return {"camera", "FILE|none",
-          "what every camera sees: a PNG or JPEG file (relative to the current directory), or nothing",
+          "what every camera sees: a PNG or JPEG file of at most 64 MiB (relative to the current directory), or "
+          "nothing",
           [usage](const Args& args) -> std::optional<std::string> { return CheckCount(args, 1, 1, usage); },
           [](Scenario& s, const Args& args) {
             const std::string& what = args[0].text;
@@ -61,8 +62,9 @@ Directive CameraDirective() {
               s.module().Run([] { VirtualDevice::Current().SetCameraPicture(nullptr); });
               return StepResult::Ok();
             }
-            const bool read = s.module().Run([&] { return VirtualDevice::Current().SetCameraPictureFile(what); });
-            if (!read) return StepResult::Fail("camera: \"" + what + "\" cannot be read as a PNG or JPEG picture");
+            std::string why;
+            const bool read = s.module().Run([&] { return VirtualDevice::Current().SetCameraPictureFile(what, &why); });
+            if (!read) return StepResult::Fail("camera: \"" + what + "\" is refused: " + why);
             return StepResult::Ok();
           }};
 }
@@ -80,13 +82,12 @@ Directive CameraAssetDirective() {
             return std::nullopt;
           },
           [](Scenario& s, const Args& args) {
-            std::string path;
+            std::string path, why;
             const bool read = s.module().Run([&] {
               path = Application::Current().AssetPath(args[0].text);
-              return VirtualDevice::Current().SetCameraPictureFile(path);
+              return VirtualDevice::Current().SetCameraPictureFile(path, &why);
             });
-            if (!read)
-              return StepResult::Fail("camera-asset: \"" + path + "\" cannot be read as a PNG or JPEG picture");
+            if (!read) return StepResult::Fail("camera-asset: \"" + path + "\" is refused: " + why);
             return StepResult::Ok();
           }};
 }

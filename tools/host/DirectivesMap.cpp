@@ -261,7 +261,10 @@ Directive MapDirective() {
           "ringed in gold), every POI with its title, the visitor with a heading tick, the route and the "
           "waypoint while navigating, and the guide character (a relative FILE goes under --output-dir); fails "
           "outside the navigation scene",
-          [usage](const Args& args) { return CheckCount(args, 1, 1, usage); },
+          [usage](const Args& args) -> std::optional<std::string> {
+            if (auto why = CheckCount(args, 1, 1, usage)) return why;
+            return Scenario::CheckOutputName(args[0].text);
+          },
           [](Scenario& s, const Args& args) {
             std::optional<SiteView> view;
             s.module().Run([&] {

@@ -14,7 +14,10 @@ Directive ScreenshotDirective() {
   return {"screenshot", "FILE",
           "write a PNG of the screen as the visitor sees it (the main camera and the overlays) to FILE (a "
           "relative name under --output-dir); fails when there is no main camera or the file cannot be written",
-          [usage](const Args& args) { return CheckCount(args, 1, 1, usage); },
+          [usage](const Args& args) -> std::optional<std::string> {
+            if (auto why = CheckCount(args, 1, 1, usage)) return why;
+            return Scenario::CheckOutputName(args[0].text);
+          },
           [](Scenario& s, const Args& args) {
             bool found = false, saved = false;
             const std::string path = s.OutputPath(args[0].text);

@@ -132,9 +132,24 @@ void Scenario::Print(std::string_view text) {
   out_.flush();
 }
 
-std::string Scenario::OutputPath(const std::string& name) const {
+std::optional<std::string> Scenario::CheckOutputName(const std::string& name) {
   const std::filesystem::path path(name);
-  if (outputDir_.empty() || path.is_absolute()) return name;
+  if (name.empty()) return std::string("the file name is empty");
+  if (path.is_absolute()) return "\"" + name + "\" is an absolute path: name a file inside the output folder";
+  const std::filesystem::path normal = path.lexically_normal();
+  if (!normal.empty() && *normal.begin() == "..")
+    return "\"" + name + "\" leads out of the output folder: name a file inside it";
+  if (!path.has_filename() || normal == ".") return "\"" + name + "\" names a folder, not a file";
+  return std::nullopt;
+}
+
+std::string Scenario::OutputPath(const std::string& name) const {
+  if (auto why = CheckOutputName(name)) {
+    Log::Warning(Cat("output ", *why));
+    return {};
+  }
+  const std::filesystem::path path(name);
+  if (outputDir_.empty()) return name;
   std::error_code ec;
   std::filesystem::create_directories(outputDir_, ec);
   if (ec) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,9 +73,13 @@ class Scenario {
 
   // A line for the person reading the run (a JSON object with --json).
   void Print(std::string_view text);
-  // Where a picture the script names is written: a relative name goes under the output folder, which
-  // is made when missing. Empty when that folder cannot be made (logged).
+  // Where a picture the script names is written: under the output folder (the working folder without
+  // one), which is made when missing. Empty (logged) when the folder cannot be made or the name would
+  // lead out of it.
   std::string OutputPath(const std::string& name) const;
+  // Why a picture cannot be written under the name, or none: a name must stay inside the output
+  // folder, so no absolute path and no ".." that climbs out of it.
+  static std::optional<std::string> CheckOutputName(const std::string& name);
 
  private:
   // Log routing is process-wide: taken over for the run and handed back after the module is gone.

@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 
+#include "platform/core/FileBytes.h"
 #include "tools/host/RunSite.h"
 #include "tools/host/TempFolder.h"
 
@@ -55,21 +56,13 @@ int RunScript(const std::string& scriptName, const std::string& scriptText, cons
 
 int RunScriptFile(const std::string& path, const ScenarioSettings& settings, std::ostream& out, std::ostream& err,
                   const DirectiveTable& table) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    err << path << ": cannot read the script: it is a folder\n";
+  std::string why;
+  const auto bytes = ReadFileBytes(path, kMaxScriptBytes, &why);
+  if (!bytes) {
+    err << path << ": cannot read the script: " << why << '\n';
     return kExitMalformed;
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    err << path << ": cannot read the script: " << std::strerror(errno) << '\n';
-    return kExitMalformed;
-  }
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) {
-    err << path << ": cannot read the script: read error\n";
-    return kExitMalformed;
-  }
+  const std::string text(bytes->begin(), bytes->end());
   return RunScript(path, text, settings, out, err, table);
 }
 
