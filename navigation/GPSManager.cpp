@@ -75,8 +75,16 @@ void GPSManager::Refresh() {
     lon = mFakeLon;
   } else if (mIsStart) {
     const LocationInfo& fix = LocationService::Current().lastData();
-    // A faulty fix later on keeps the last good position instead of jumping off the map.
-    if (!IsValidFix(fix)) return;
+    // A faulty fix later on keeps the last good position instead of jumping off the map; one line
+    // for each run of them, not one a frame.
+    if (!IsValidFix(fix)) {
+      if (!mBadFixReported)
+        Log::Warning(Cat("location fix (", fix.latitude, ", ", fix.longitude,
+                         ") is no place on Earth; the last good position is kept"));
+      mBadFixReported = true;
+      return;
+    }
+    mBadFixReported = false;
     mCurrentLocation = fix;
     lat = fix.latitude;
     lon = fix.longitude;

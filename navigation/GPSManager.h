@@ -29,6 +29,7 @@ class GPSManager : public Behaviour<GPSManager> {
   LocationInfo mCurrentLocation;
   bool mIsStart = false;
   bool mIsFakeGPS = false;
+  bool mBadFixReported = false;
   double mFakeLat = 0;
   double mFakeLon = 0;
 

@@ -38,7 +38,7 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, 
   // Opened without blocking, so that a named pipe with no writer cannot hold the caller; the checks
   // are made on what was opened, not on the name, which could change in between.
   const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (file.get() < 0) return Refuse(why, Cat("it cannot be opened: ", std::strerror(errno)));
+  if (file.get() < 0) return Refuse(why, std::strerror(errno));
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) return Refuse(why, Cat("it cannot be read: ", std::strerror(errno)));
   if (S_ISDIR(info.st_mode)) return Refuse(why, "it is a folder");

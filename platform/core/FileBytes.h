@@ -10,8 +10,8 @@
 
 namespace lotus {
 
-// The file's bytes; none when it cannot be had, with `why` (if given) saying so, e.g. "it is a
-// folder" or "it is 70000000 bytes, more than the limit of 67108864".
+// The file's bytes; none when it cannot be had, with `why` (if given) saying so, e.g. "No such file
+// or directory", "it is a folder" or "it is 70000000 bytes, more than the limit of 67108864".
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path, std::size_t limit, std::string* why);
 
 }  // namespace lotus

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "navigation/GPSManager.h"
 #include "platform/device/LocationService.h"
+#include "support/LogCapture.h"
 #include "support/ModuleFixture.h"
 
 namespace lotus {
@@ -50,6 +53,27 @@ TEST_F(GPSManagerTest, TheFirstFixIsTakenWhenTheServiceRuns) {
   PushFix(22.301, 114.002);
   Frames(1);
   EXPECT_DOUBLE_EQ(gps->lon, 114.002) << "every frame follows the latest fix";
+}
+
+TEST_F(GPSManagerTest, FixesThatAreNoPlaceOnEarthKeepTheLastGoodPositionWithOneLineEach) {
+  Run([&] { Service().SetStartup({0, LocationOutcome::Runs}); });
+  GPSManager* gps = AddManager();
+  Frames(1);
+  PushFix(22.3, 114.0);
+  Seconds(1.1);
+  ASSERT_TRUE(gps->isStartGPS());
+  for (auto [lat, lon] : {std::pair{1e308, 114.0}, {22.3, std::nan("")}, {91.0, 0.0}, {0.0, -180.5}}) {
+    SCOPED_TRACE(std::to_string(lat) + ", " + std::to_string(lon));
+    test::LogCapture log;
+    PushFix(lat, lon);
+    Frames(5);
+    EXPECT_DOUBLE_EQ(gps->lat, 22.3);
+    EXPECT_DOUBLE_EQ(gps->lon, 114.0);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("is no place on Earth; the last good position is kept"));
+    PushFix(22.3, 114.0);  // a good one between, so that the next bad one is a new run
+    Frames(1);
+  }
 }
 
 TEST_F(GPSManagerTest, AServiceThatNeverSettlesGivesUpSilentlyAfterTenLooks) {

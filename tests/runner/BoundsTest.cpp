@@ -25,7 +25,7 @@ TEST_F(RunnerTest, CameraReadsOnlyARegularFileOfBoundedSize) {
       {"/dev/zero", "is refused: it is not a regular file (a device, a pipe or a socket)"},
       {folder(), "is refused: it is a folder"},
       {big, "is refused: it is 67108865 bytes, more than the limit of 67108864"},
-      {folder() + "/missing.png", "is refused: it cannot be opened: No such file or directory"},
+      {folder() + "/missing.png", "is refused: No such file or directory"},
       {notPicture, "is refused: it is not a PNG or JPEG picture this module can decode"},
   };
   for (const auto& c : cases) {

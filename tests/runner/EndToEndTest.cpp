@@ -229,7 +229,7 @@ TEST_F(RunnerTest, CameraAssetReadsThePictureFromTheAssetsFolder) {
   r = Run("camera-asset ar/missing.png\nprint after\n");
   EXPECT_EQ(r.exit, kExitFailed);
   EXPECT_EQ(r.err, folder() + "/test.scn:1: camera-asset: \"" + settings.assetsDir +
-                       "/ar/missing.png\" is refused: it cannot be opened: No such file or directory\n");
+                       "/ar/missing.png\" is refused: No such file or directory\n");
 }
 
 TEST_F(RunnerTest, InvokeFailsAtRunTimeForWhatIsNotThere) {

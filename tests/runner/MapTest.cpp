@@ -48,6 +48,7 @@ class MapTest : public RunnerTest {
   MapTest() {
     settings.siteFile = std::string(LOTUS_SOURCE_DIR) + "/assets/config/site.json";
     settings.siteTime = "2026-12-23T10:15:00";
+    settings.outputDir = folder();
   }
 };
 
@@ -59,14 +60,14 @@ TEST_F(MapTest, TheSiteShowsItsPoisAndVisitorAndTheRouteOnlyWhileNavigating) {
                           "send OpenARNaviScene\n"
                           "expect OnSceneLoaded within 15\n"
                           "wait 3\n"
-                          "map " + before + "\n"
+                          "map before.png\n"
                           "click ButtonOpenSearch\n"
                           "type SearchManager.searchInputField 寶殿\n"
                           "click Result0\n"
                           "wait 1\n"
                           "click ARBrowserInterfaceController.button_go\n"
                           "wait 2\n"
-                          "map " + after + "\n");
+                          "map after.png\n");
   ASSERT_EQ(r.exit, 0) << r.err;
   const auto looking = ReadPicture(before), navigating = ReadPicture(after);
   ASSERT_TRUE(looking && navigating);
@@ -86,7 +87,7 @@ TEST_F(MapTest, TheSiteShowsItsPoisAndVisitorAndTheRouteOnlyWhileNavigating) {
 }
 
 TEST_F(MapTest, OutsideTheNavigationSceneOrToAnUnwritableFileItFails) {
-  RunResult r = Run("map " + folder() + "/x.png\n");
+  RunResult r = Run("map x.png\n");
   EXPECT_EQ(r.exit, 1);
   EXPECT_NE(r.err.find("map: the loaded scene has no WorldManager"), std::string::npos) << r.err;
   EXPECT_FALSE(std::filesystem::exists(folder() + "/x.png"));
@@ -98,7 +99,7 @@ TEST_F(MapTest, OutsideTheNavigationSceneOrToAnUnwritableFileItFails) {
           "at 22.298 113.9979611\n"
           "send OpenARNaviScene\n"
           "expect OnSceneLoaded within 15\n"
-          "map " + folder() + "/missing/x.png\n");
+          "map missing/x.png\n");
   EXPECT_EQ(r.exit, 1);
   EXPECT_NE(r.err.find("could not be written"), std::string::npos) << r.err;
 }
