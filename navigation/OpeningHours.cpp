@@ -81,7 +81,7 @@ std::optional<ClockText> ParseClock(const std::string& text) {
 
 // The first range of that day's entry: its start and end texts, empty when the day has none.
 std::optional<std::pair<std::string, std::string>> FirstRange(std::string_view openingTime, int dayIndex) {
-  Json days = Json::parse(openingTime, nullptr, false);
+  Json days = JsonDepthWithin(openingTime) ? Json::parse(openingTime, nullptr, false) : Json(Json::value_t::discarded);
   if (days.is_discarded() || !days.is_array()) return std::nullopt;
   if (dayIndex < 0 || dayIndex >= static_cast<int>(days.size())) return std::pair<std::string, std::string>{};
   const Json& day = days[static_cast<std::size_t>(dayIndex)];

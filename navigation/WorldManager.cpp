@@ -421,7 +421,7 @@ namespace {
 
 // "routes"[0]."overview_polyline"."points"; a missing part reads as the empty text.
 std::string OverviewPolyline(const std::string& data) {
-  const Json body = Json::parse(data, nullptr, false);
+  const Json body = JsonDepthWithin(data) ? Json::parse(data, nullptr, false) : Json(Json::value_t::discarded);
   if (body.is_discarded()) {
     Log::Warning("route: the directions answer is not JSON; only the destination is followed");
     return {};
@@ -436,7 +436,14 @@ std::string OverviewPolyline(const std::string& data) {
       at = &(*at)[key];
     }
   }
-  return at->is_string() ? at->get<std::string>() : std::string();
+  if (!at->is_string()) return {};
+  // Decoding reserves room for the most points the text can hold: the text's length is the bound.
+  if (at->get_ref<const std::string&>().size() > WorldManager::kMaxPolylineLength) {
+    Log::Warning(Cat("route: the polyline is ", at->get_ref<const std::string&>().size(), " characters, more than ",
+                     WorldManager::kMaxPolylineLength, "; only the destination is followed"));
+    return {};
+  }
+  return at->get<std::string>();
 }
 
 }  // namespace

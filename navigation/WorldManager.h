@@ -85,6 +85,9 @@ class WorldManager : public Behaviour<WorldManager> {
   // frame; a shorter one (a few hundred POIs, under about 2.5 ms here) parses in the frame it arrives,
   // sooner than a hand-over to the pool could deliver it.
   static constexpr std::size_t kParseOffThreadBytes = std::size_t{128} << 10;
+  // A walking route's overview line is a few hundred points of a few characters each; this holds a
+  // million of the shortest (about 40 MB decoded), where a body at its limit could hold eight.
+  static constexpr std::size_t kMaxPolylineLength = std::size_t{2} << 20;
 
   void Start() override;
   void Update() override;

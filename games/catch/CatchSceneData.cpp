@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <ranges>
 #include <set>
 
 #include "platform/core/HtmlColor.h"
@@ -59,7 +60,10 @@ std::optional<CatchSceneData> ParseCatchSceneData(std::string_view json) {
     return data;
   }
   std::set<std::int32_t> seen;
-  for (const Json& flower : *list) {
+  if (list->size() > kMaxFlowerKinds)
+    Log::Warning(Cat("catch game: \"flowerList\" has ", list->size(), " entries; only the first ", kMaxFlowerKinds,
+                     " are read"));
+  for (const Json& flower : *list | std::views::take(kMaxFlowerKinds)) {
     const std::optional<std::int32_t> id = FlowerId(flower);
     if (!id) {
       Log::Warning(Cat("catch game: the flower id ", flower.is_object() ? flower.at("flowerId").dump() : flower.dump(),

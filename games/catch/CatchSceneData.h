@@ -24,6 +24,9 @@ struct CatchSceneData {
 
 // More lotuses than this at once would not fit around the viewer, nor in a frame's time.
 inline constexpr std::int32_t kMaxFlowerCount = 200;
+// Each kind is a lotus model and a counter on the screen: more than fit in the counters' row are not
+// read (one log line), so a list of a million entries costs neither objects nor lines.
+inline constexpr std::size_t kMaxFlowerKinds = 50;
 
 // Missing members read as 0 or an empty list. Each fault is logged and leaves out only what it
 // touches: a count below 0 reads as 0 and one above kMaxFlowerCount as kMaxFlowerCount; a flower whose

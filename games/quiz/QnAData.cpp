@@ -1,5 +1,7 @@
 #include "games/quiz/QnAData.h"
 
+#include <ranges>
+
 #include "platform/core/Log.h"
 #include "platform/text/Json.h"
 
@@ -37,7 +39,9 @@ std::optional<QnAQuiz> ParseQuiz(std::string_view json) {
     Log::Warning("the quiz's \"questionList\" is not a list; the quiz has no questions");
     return quiz;
   }
-  for (const Json& q : *list) {
+  if (list->size() > kMaxQuestions)
+    Log::Warning(Cat("the quiz has ", list->size(), " questions; only the first ", kMaxQuestions, " are asked"));
+  for (const Json& q : *list | std::views::take(kMaxQuestions)) {
     QnAData data;
     data.questionStr = JsonText(q, "textContent");
     if (q.is_object() && q.contains("resultList")) data.answerList = SplitResultList(JsonText(q, "resultList"));

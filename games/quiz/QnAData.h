@@ -15,6 +15,9 @@ struct QnAData {
   std::int32_t correctAnswer = 0;  // 0-based; may name no option at all
 };
 
+// A visitor's quiz is a handful of questions; past this many the rest are not read (one log line).
+inline constexpr std::size_t kMaxQuestions = 100;
+
 struct QnAQuiz {
   std::int32_t id = 0;
   std::string title;

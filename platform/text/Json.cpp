@@ -17,7 +17,30 @@ const Json* Member(const Json& object, std::string_view key) {
 }
 }  // namespace
 
+bool JsonDepthWithin(std::string_view text, std::size_t limit) {
+  std::size_t depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return false;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return true;
+}
+
 std::optional<Json> ParseJson(std::string_view text, std::string_view what) {
+  if (!JsonDepthWithin(text)) {
+    Log::Warning(Cat(what, " nests deeper than ", kMaxJsonDepth, " levels (", text.size(), " bytes); ignored"));
+    return std::nullopt;
+  }
   Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
   if (parsed.is_discarded()) {
     Log::Warning(Cat(what, " is not valid JSON (", text.size(), " bytes); ignored"));

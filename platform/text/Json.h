@@ -13,7 +13,17 @@ namespace lotus {
 
 using Json = nlohmann::json;
 
-// Parses a whole text; `what` names the text in the log line when it is not JSON.
+// Deeper than this, outside JSON is refused before it is parsed: writing a value back out (as the
+// lenient readers do with lists and objects) recurses once a level, and no content of this module
+// nests more than a few.
+inline constexpr std::size_t kMaxJsonDepth = 64;
+
+// Whether no array or object of the text lies deeper than `limit` levels (strings are skipped, so a
+// bracket inside one does not count). Linear and without allocation; says nothing of validity.
+bool JsonDepthWithin(std::string_view text, std::size_t limit = kMaxJsonDepth);
+
+// Parses a whole text; `what` names the text in the log line when it is not JSON or nests deeper
+// than kMaxJsonDepth.
 std::optional<Json> ParseJson(std::string_view text, std::string_view what);
 
 // Member readers; `object` may be anything (a non-object reads as having no members).

@@ -161,6 +161,7 @@ TEST(DecodeImageFailure, HugeClaimedSizesAreRefusedBeforeAnyPixelMemory) {
     std::string claim;
   } cases[] = {
       {"PNG", PngHeaderClaiming(50000, 50000), "PNG claims 50000 x 50000 pixels"},
+      {"PNG at the JPEG size", PngHeaderClaiming(60000, 60000), "PNG claims 60000 x 60000 pixels"},
       {"JPEG", jpeg, "JPEG claims 60000 x 60000 pixels"},
   };
   for (const auto& c : cases) {

@@ -177,6 +177,7 @@ TEST_F(NavigationFlowTest, WithoutARouteTheWalkLeadsStraightToThePOI) {
 TEST_F(NavigationFlowTest, WhateverTheDirectionsBodyTheWalkStartsWithTheDecodedPointsAndThePOI) {
   std::string million;
   for (int i = 0; i < 1'000'000; ++i) million += "??";  // a million points at the same place
+  const std::string tooLong(WorldManager::kMaxPolylineLength + 1, '?');
   const struct {
     std::string body;
     std::size_t points;  // route points, the POI included
@@ -191,6 +192,7 @@ TEST_F(NavigationFlowTest, WhateverTheDirectionsBodyTheWalkStartsWithTheDecodedP
       {"{\"routes\": [{\"overview_polyline\": {\"points\": \"!!garbage\"}}]}", 1},
       {"{\"routes\": [{\"overview_polyline\": {\"points\": \"_xa_AoarzBoFcLcGfE\"}}]}", 4},
       {"{\"routes\": [{\"overview_polyline\": {\"points\": \"" + million + "\"}}]}", 1'000'001},
+      {"{\"routes\": [{\"overview_polyline\": {\"points\": \"" + tooLong + "\"}}]}", 1},
   };
   Open("大雄寶殿");
   for (const auto& c : cases) {

@@ -49,6 +49,17 @@ TEST(CatchData, FlowerCountsOutsideWhatCanFloatAreCappedWithALogLine) {
   }
 }
 
+TEST(CatchData, OnlyTheFirstKindsThatFitAreReadWithOneLine) {
+  std::string list;
+  for (int i = 0; i < 100000; ++i) list += (i ? ",{\"flowerId\":" : "{\"flowerId\":") + std::to_string(i % 3 == 0 ? 1 : i) + "}";
+  test::LogCapture log;
+  auto data = ParseCatchSceneData(R"({"flowerList":[)" + list + "]}");
+  ASSERT_TRUE(data);
+  EXPECT_LE(data->listFlower.size(), kMaxFlowerKinds);
+  EXPECT_TRUE(log.Contains("\"flowerList\" has 100000 entries; only the first 50 are read"));
+  EXPECT_LE(log.lines().size(), kMaxFlowerKinds + 1) << "a line for each repeat past the cap";
+}
+
 TEST(CatchData, RepeatedAndOutOfRangeIdsAreLeftOutAndBadColoursKeepTheDefault) {
   test::LogCapture log;
   auto data = ParseCatchSceneData(R"({"flowerList":[{"flowerId":4,"flowerColor":"#GG0000"},{"flowerId":4,"flowerColor":"#000000"},

@@ -38,6 +38,18 @@ TEST(QuizData, MissingAndMistypedMembersReadAsEmpty) {
   EXPECT_TRUE(ParseQuiz(R"({"questionList":{"a":1}})")->questions.empty());
 }
 
+TEST(QuizData, PastTheMostQuestionsTheRestAreNotReadWithOneLine) {
+  std::string list;
+  for (std::size_t i = 0; i < kMaxQuestions + 5; ++i) list += (i ? ",{\"textContent\":\"Q" : "{\"textContent\":\"Q") + std::to_string(i) + "\"}";
+  test::LogCapture log;
+  auto quiz = ParseQuiz(R"({"questionList":[)" + list + "]}");
+  ASSERT_TRUE(quiz);
+  ASSERT_EQ(quiz->questions.size(), kMaxQuestions);
+  EXPECT_EQ(quiz->questions.back().questionStr, "Q" + std::to_string(kMaxQuestions - 1));
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.Contains("the quiz has 105 questions; only the first 100 are asked"));
+}
+
 TEST(QuizData, TextsThatAreNoQuizGiveNothing) {
   test::LogCapture log;
   EXPECT_FALSE(ParseQuiz("not json"));
