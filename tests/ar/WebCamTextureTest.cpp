@@ -111,7 +111,7 @@ TEST(VirtualDevice, TheCameraPictureComesFromAFile) {
 
   test::LogCapture log;
   EXPECT_FALSE(phone.SetCameraPictureFile(file.string()));
-  EXPECT_TRUE(log.Contains("cannot be opened"));
+  EXPECT_TRUE(log.Contains("refused: No such file or directory"));
   EXPECT_EQ(WebCamDevices::Current().frame()->width, 48) << "a failed load keeps what the cameras saw";
 }
 
