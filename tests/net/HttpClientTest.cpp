@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "net/LoopbackServer.h"
+#include "support/FaultServer.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
 
@@ -139,6 +141,38 @@ TEST_F(HttpClientTest, DestroyingTheHandleAbandonsTheTransferAtOnce) {
   EXPECT_EQ(client.running(), 1u);
   EXPECT_TRUE(client.WaitUntilIdle(test::kPatience));
   EXPECT_EQ(reused.result().body, "hello, world");
+}
+
+TEST_F(HttpClientTest, FailuresSayWhetherTheyMayPassAndHowLongTheServerAsksToWait) {
+  test::FaultServer faults;
+  char date[64];
+  const std::time_t inHalfAMinute = std::time(nullptr) + 30;
+  std::strftime(date, sizeof date, "%a, %d %b %Y %H:%M:%S GMT", std::gmtime(&inHalfAMinute));
+  const struct {
+    const char* name;
+    test::FaultReply reply;
+    bool transient;
+    std::optional<double> retryAfter;
+  } cases[] = {
+      {"503 in seconds", test::FaultReply::Status(503, "Retry-After: 120\r\n"), true, 120},
+      {"429 as a date", test::FaultReply::Status(429, std::string("retry-after: ") + date + "\r\n"), true, 30},
+      {"503 unreadable", test::FaultReply::Status(503, "Retry-After: soon\r\n"), true, std::nullopt},
+      {"404", test::FaultReply::Status(404, "Retry-After: 5\r\n"), false, 5},
+      {"reset", test::FaultReply::Of(test::FaultReply::Kind::Reset, std::string(1000, 'x')), true, std::nullopt},
+      {"redirect loop", test::FaultReply::Of(test::FaultReply::Kind::Redirect), false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = std::string("/") + std::to_string(&c - cases);
+    faults.Script(path, {c.reply});
+    HttpResult r = Fetch(faults.base() + path);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.transient, c.transient) << r.error;
+    ASSERT_EQ(r.retryAfter.has_value(), c.retryAfter.has_value());
+    if (c.retryAfter) EXPECT_NEAR(*r.retryAfter, *c.retryAfter, 2);
+  }
+  faults.Script("/typed", {test::FaultReply::Body("{}")});
+  EXPECT_EQ(Fetch(faults.base() + "/typed").contentType, "application/json");
 }
 
 TEST(HttpLimitsTest, SettingsTakeValuesInTheirRangeAndRefuseTheRestUnchanged) {
