@@ -290,7 +290,7 @@ host::Directive PreviewRun::WindowShotDirective() {
           "name under --output-dir)",
           [](const host::Args& args) -> std::optional<std::string> {
             if (args.size() != 1) return "window-screenshot: one FILE (usage: window-screenshot FILE)";
-            return std::nullopt;
+            return host::Scenario::CheckOutputName(args[0].text);
           },
           [this](host::Scenario& s, const host::Args& args) {
             std::string error;
