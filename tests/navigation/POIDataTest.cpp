@@ -63,6 +63,14 @@ TEST(POIDataTest, APoiWhoseCoordinateIsNoNumberOrNoPlaceOnEarthIsLeftOutWithOneL
   EXPECT_TRUE(log.Contains("500 POIs left out"));
 }
 
+TEST(POIDataTest, AListNestedTooDeepIsRefusedInsteadOfOverflowingTheStack) {
+  // A title read as text writes its value back out, one call a level: this one used to crash.
+  const std::string deep(100000, '[');
+  test::LogCapture log;
+  EXPECT_FALSE(ParsePOIList(R"({"result":[{"name":)" + deep + std::string(100000, ']') + "}]}").has_value());
+  EXPECT_TRUE(log.Contains("POI list nests deeper than 64 levels"));
+}
+
 TEST(POIDataTest, ABodyWithoutAResultListGivesNothing) {
   test::LogCapture log;
   for (const char* body : {"", "{", R"({"code":401})", R"({"result":{}})", "[1,2]", R"({"result":[{"name":"a"})"})
