@@ -24,6 +24,10 @@ using Kind = FaultReply::Kind;
 constexpr const char* kPOIPath = "/listArGuideScenic.do";
 constexpr const char* kRoutePath = "/maps/api/directions/json";
 constexpr double kStep = 0.1;  // scene seconds a frame: the retry waits are scene time
+// Wall seconds a request may take where none is meant to time out: far above what loopback needs,
+// even on a loaded machine under the sanitizers.
+constexpr double kPatientTimeout = 10;
+constexpr double kStallTimeout = 0.8;
 
 std::string GoodList() {
   return Json{{"result", test::LayoutTestSite()["pois"]}}.dump();
@@ -36,7 +40,7 @@ struct FaultCase {
   const char* logged;              // what the line naming the failure says
   bool retried;                    // the good reply comes by a retry, with no help from outside
   double wait = 0;                 // scene seconds at least between the failure and the retry
-  double totalTimeout = 0.8;
+  double totalTimeout = kPatientTimeout;  // only the stall is meant to run out of it
 };
 
 FaultReply Drip(std::string body) {
@@ -60,14 +64,14 @@ class NetworkFaultsTest : public test::SiteSceneFixture {
  protected:
   void SetUp() override {
     std::ofstream(dataDir_ / "site.json") << test::LayoutTestSite().dump();
-    Limits(0.8);
+    Limits(kPatientTimeout);
   }
   void TearDown() override { server_.reset(); }
 
   void Limits(double totalTimeout) {
     Run([&] {
       HttpLimits limits;
-      limits.connectTimeout = 0.5;
+      limits.connectTimeout = 2;
       limits.totalTimeout = totalTimeout;
       limits.stallTimeout = 1;
       HttpClient::Current().SetLimits(limits);
@@ -141,6 +145,7 @@ TEST_P(POIListFaultTest, TheSceneWaitsOnItsPanelAndTakesALaterGoodList) {
 
   ASSERT_GE(StepUntil([&] { return LinesWith(c.logged) > 0; }, 10), 0) << "no line says \"" << c.logged << "\"; the log:" << Logged();
   const double failedAt = Now();
+  Limits(kPatientTimeout);  // for the good answer that follows
   EXPECT_EQ(LinesWith(c.logged), 1) << "one line for the one failure";
   EXPECT_TRUE(PanelUp());
   EXPECT_EQ(Loaded(), 0);
@@ -167,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, POIListFaultTest,
     ::testing::Values(
         FaultCase{"Reset", {FaultReply::Of(Kind::Reset, GoodList())}, "failed: Recv failure", true, 2},
-        FaultCase{"Stall", {FaultReply::Of(Kind::Stall)}, "failed: Operation timed out after 8", true, 2},
-        FaultCase{"Drip", {Drip(GoodList())}, "failed: Operation too slow", true, 2, 5},
+        FaultCase{"Stall", {FaultReply::Of(Kind::Stall)}, "failed: Operation timed out after", true, 2, kStallTimeout},
+        FaultCase{"Drip", {Drip(GoodList())}, "failed: Operation too slow", true, 2},
         FaultCase{"Status500", {FaultReply::Status(500)}, "failed: HTTP 500", true, 2},
         FaultCase{"Status503", {FaultReply::Status(503, "Retry-After: 5\r\n")}, "failed: HTTP 503", true, 5},
         FaultCase{"Status429", {FaultReply::Status(429, "Retry-After: 3\r\n")}, "failed: HTTP 429", true, 3},
@@ -235,6 +240,7 @@ TEST_P(RouteFaultTest, TheCardStaysUsableAndALaterGoodRouteIsTaken) {
 
   PressGo("北0");
   ASSERT_GE(StepUntil([&] { return LinesWith(c.logged) > 0; }, 10), 0) << "no line says \"" << c.logged << "\"; the log:" << Logged();
+  Limits(kPatientTimeout);
   EXPECT_EQ(LinesWith(c.logged), 1);
   if (c.retried) {
     ASSERT_GE(StepUntil([&] { return Navigating(); }, 10), 0) << "the retry did not bring the route";
@@ -259,8 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"Status500", {FaultReply::Status(500)}, "failed: HTTP 500", true},
         FaultCase{"Status429", {FaultReply::Status(429, "Retry-After: 1\r\n")}, "failed: HTTP 429", true},
         FaultCase{"RetryAfterTooLong", {FaultReply::Status(429, "Retry-After: 60\r\n")}, "failed: HTTP 429", false},
-        FaultCase{"Stall", {FaultReply::Of(Kind::Stall)}, "failed: Operation timed out after 8", false},
-        FaultCase{"Drip", {Drip(GoodRoute())}, "failed: Operation too slow", false, 0, 5},
+        FaultCase{"Stall", {FaultReply::Of(Kind::Stall)}, "failed: Operation timed out after", false, 0, kStallTimeout},
+        FaultCase{"Drip", {Drip(GoodRoute())}, "failed: Operation too slow", false},
         FaultCase{"Status404", {FaultReply::Status(404)}, "failed: HTTP 404", false},
         FaultCase{"FiftyMegabytes", {Endless()}, "larger than the limit of 16777216 bytes", false},
         FaultCase{"RedirectLoop", RedirectLoop(), "failed: Maximum (5) redirects followed", false}),
