@@ -147,7 +147,6 @@ TEST_F(ModuleEndToEndTest, CommandFromJavaReachesTheBridgeAsUtf8) {
   const Case cases[] = {
       {"emoji", u"s-" + Units({char16_t(0xD83D), char16_t(0xDE4F)}), "s-\xF0\x9F\x99\x8F"},
       {"accents and CJK", u"Caf\u00E9 \u4E2D\u6587", "Caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87"},
-      {"unpaired surrogate", Units({u'a', char16_t(0xD83D), u'b'}), "a\xEF\xBF\xBD" "b"},
   };
   const jlong module = Start();
   ASSERT_NE(module, 0);
@@ -158,6 +157,10 @@ TEST_F(ModuleEndToEndTest, CommandFromJavaReachesTheBridgeAsUtf8) {
     Frame(module);
     EXPECT_EQ(UserSession(module), c.utf8);
   }
+  // A lone surrogate would cross as something the app never sent: the call is refused.
+  SendUserSession(module, Units({u'a', char16_t(0xD83D), u'b'}));
+  Frame(module);
+  EXPECT_EQ(UserSession(module), cases[1].utf8);
   Destroy(module);
 }
 
@@ -166,6 +169,7 @@ TEST_F(ModuleEndToEndTest, TheNewerCallsReachTheModuleFromJava) {
   ASSERT_NE(module, 0);
   // A key beyond U+FFFF crosses as UTF-16; no location service runs yet, so the fix is dropped.
   EXPECT_EQ(SettingsAndLocation(module, u"k-" + Units({char16_t(0xD83D), char16_t(0xDE4F)})), "valid 1, fix 0");
+  Frame(module);  // settings wait for it, as every host call does
   const std::string key = ModuleOf(module)->Run([] { return NavigationSettings::Current().directionsKey(); });
   EXPECT_EQ(key, "k-\xF0\x9F\x99\x8F");
   Destroy(module);

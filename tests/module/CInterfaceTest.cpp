@@ -112,6 +112,7 @@ TEST_F(CInterfaceTest, DirectionsSettingsComeFromTheHostAndUnknownKeysAreRefused
   EXPECT_EQ(lotusar_set_setting(module, "directions.key", "k-123"), LOTUSAR_OK);
   EXPECT_EQ(lotusar_set_setting(module, "directions.host", "x"), LOTUSAR_ERR_INVALID_ARGUMENT);
   EXPECT_EQ(lotusar_set_setting(module, "directions.key", nullptr), LOTUSAR_ERR_INVALID_ARGUMENT);
+  ASSERT_EQ(lotusar_frame(module, 1.0 / 30), LOTUSAR_OK);  // settings, like every host call, wait for it
   auto settings = lotus::FindModule(module)->Run([] {
     lotus::NavigationSettings& s = lotus::NavigationSettings::Current();
     return std::pair(s.directionsBase(), s.directionsKey());
@@ -123,12 +124,16 @@ TEST_F(CInterfaceTest, DirectionsSettingsComeFromTheHostAndUnknownKeysAreRefused
 TEST_F(CInterfaceTest, LocationFixesAreTakenOnlyWhileTheServiceRunsAndTheSwitchIsTheVisitors) {
   EXPECT_EQ(lotusar_push_location(module, 22.3, 114.0, 0, 5, 1.7e9), LOTUSAR_ERR_FAILED) << "nothing started it";
   auto service = [&](auto f) { return lotus::FindModule(module)->Run([&] { return f(lotus::LocationService::Current()); }); };
+  auto frame = [&] { ASSERT_EQ(lotusar_frame(module, 1.0 / 30), LOTUSAR_OK); };
   EXPECT_FALSE(service([](lotus::LocationService& s) { return s.hasData(); }));
   service([](lotus::LocationService& s) { s.Start(1, 1); return 0; });
+  frame();  // the host hears that the service runs from the frame that started it
   EXPECT_EQ(lotusar_push_location(module, 22.3, 114.0, 12, 5, 1.7e9), LOTUSAR_OK);
+  frame();
   EXPECT_EQ(service([](lotus::LocationService& s) { return s.lastData().latitude; }), 22.3);
   EXPECT_EQ(lotusar_set_location_enabled(module, 2), LOTUSAR_ERR_INVALID_ARGUMENT);
   EXPECT_EQ(lotusar_set_location_enabled(module, 0), LOTUSAR_OK);
+  frame();
   EXPECT_FALSE(service([](lotus::LocationService& s) { return s.isEnabledByUser(); }));
   EXPECT_EQ(service([](lotus::LocationService& s) { return s.status(); }), lotus::LocationServiceStatus::Stopped);
   EXPECT_EQ(lotusar_push_location(module, 1, 2, 0, 5, 1.7e9), LOTUSAR_ERR_FAILED);

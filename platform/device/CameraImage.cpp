@@ -1,0 +1,101 @@
+#include "platform/device/CameraImage.h"
+
+#include <libyuv/convert.h>
+#include <libyuv/convert_argb.h>
+#include <libyuv/planar_functions.h>
+#include <libyuv/rotate.h>
+#include <libyuv/rotate_argb.h>
+
+#include "platform/core/Log.h"
+
+namespace lotus {
+namespace {
+
+bool Turned(int rotation) { return rotation == 90 || rotation == 270; }
+
+std::uint8_t* Bytes(Picture& p) { return reinterpret_cast<std::uint8_t*>(p.pixels.data()); }
+
+void Resize(Picture& out, int width, int height) {
+  out.width = width;
+  out.height = height;
+  out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+}
+
+// The upright RGBA rows (top first) into the picture, whose rows go bottom up; mirrored for a front
+// camera. A negative height makes libyuv walk the source from its last row.
+void Finish(const std::uint8_t* rgba, int stride, bool mirror, Picture& out) {
+  if (mirror) libyuv::ARGBMirror(rgba, stride, Bytes(out), out.width * 4, out.width, -out.height);
+  else libyuv::ARGBCopy(rgba, stride, Bytes(out), out.width * 4, out.width, -out.height);
+}
+
+void ConvertYuv(const CameraImage& image, Picture& out, CameraScratch& s) {
+  const int w = Turned(image.rotationDegrees) ? image.height : image.width;
+  const int h = Turned(image.rotationDegrees) ? image.width : image.height;
+  const std::size_t luma = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  s.y.resize(luma);
+  s.u.resize(luma / 4);
+  s.v.resize(luma / 4);
+  const bool nv21 = image.pixels == CameraPixels::Nv21;
+  const std::uint8_t* u = nv21 ? image.plane[1] + 1 : image.plane[1];
+  const std::uint8_t* v = nv21 ? image.plane[1] : image.plane[2];
+  const int uvStride = image.rowStride[1];
+  const int pixelStride = nv21 ? 2 : image.uvPixelStride;
+  // Turning the 12 bits a pixel of 4:2:0 costs a third of turning the 32 of RGBA.
+  libyuv::Android420ToI420Rotate(image.plane[0], image.rowStride[0], u, uvStride, v, uvStride, pixelStride,
+                                 s.y.data(), w, s.u.data(), w / 2, s.v.data(), w / 2, image.width, image.height,
+                                 static_cast<libyuv::RotationMode>(image.rotationDegrees));
+  Resize(out, w, h);
+  if (!image.frontFacing) {
+    libyuv::I420ToABGR(s.y.data(), w, s.u.data(), w / 2, s.v.data(), w / 2, Bytes(out), w * 4, w, -h);
+    return;
+  }
+  s.rgba.resize(luma);
+  auto* rgba = reinterpret_cast<std::uint8_t*>(s.rgba.data());
+  libyuv::I420ToABGR(s.y.data(), w, s.u.data(), w / 2, s.v.data(), w / 2, rgba, w * 4, w, h);
+  Finish(rgba, w * 4, true, out);
+}
+
+void ConvertRgba(const CameraImage& image, Picture& out, CameraScratch& s) {
+  const int w = Turned(image.rotationDegrees) ? image.height : image.width;
+  const int h = Turned(image.rotationDegrees) ? image.width : image.height;
+  s.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  auto* rgba = reinterpret_cast<std::uint8_t*>(s.rgba.data());
+  // Four bytes a pixel whatever their order: the ARGB routines move RGBA unchanged.
+  libyuv::ARGBRotate(image.plane[0], image.rowStride[0], rgba, w * 4, image.width, image.height,
+                     static_cast<libyuv::RotationMode>(image.rotationDegrees));
+  Resize(out, w, h);
+  Finish(rgba, w * 4, image.frontFacing, out);
+}
+
+}  // namespace
+
+std::string CheckCameraImage(const CameraImage& image) {
+  const int w = image.width, h = image.height;
+  if (w < 1 || h < 1 || w > CameraImage::kMaxSide || h > CameraImage::kMaxSide)
+    return Cat("a size of ", w, " x ", h, " (1 to ", CameraImage::kMaxSide, " pixels a side)");
+  const int r = image.rotationDegrees;
+  if (r != 0 && r != 90 && r != 180 && r != 270) return Cat("a rotation of ", r, " degrees (0, 90, 180 or 270)");
+  if (image.pixels == CameraPixels::Rgba) {
+    if (image.plane[0] == nullptr) return "no pixels";
+    if (image.rowStride[0] < 4 * w) return Cat("a row stride of ", image.rowStride[0], " bytes for ", w, " pixels");
+    return {};
+  }
+  if (w % 2 != 0 || h % 2 != 0) return Cat("an odd size, ", w, " x ", h, ", for 4:2:0");
+  const bool nv21 = image.pixels == CameraPixels::Nv21;
+  if (image.plane[0] == nullptr || image.plane[1] == nullptr || (!nv21 && image.plane[2] == nullptr))
+    return "a plane without pixels";
+  if (image.rowStride[0] < w) return Cat("a Y row stride of ", image.rowStride[0], " bytes for ", w, " pixels");
+  const int pixelStride = nv21 ? 2 : image.uvPixelStride;
+  if (pixelStride != 1 && pixelStride != 2) return Cat("a chroma pixel stride of ", pixelStride, " (1 or 2)");
+  const int minimum = nv21 ? w : (w / 2 - 1) * pixelStride + 1;
+  if (image.rowStride[1] < minimum)
+    return Cat("a chroma row stride of ", image.rowStride[1], " bytes (at least ", minimum, ")");
+  return {};
+}
+
+void ConvertCameraImage(const CameraImage& image, Picture& out, CameraScratch& scratch) {
+  if (image.pixels == CameraPixels::Rgba) ConvertRgba(image, out, scratch);
+  else ConvertYuv(image, out, scratch);
+}
+
+}  // namespace lotus
