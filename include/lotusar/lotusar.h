@@ -137,7 +137,8 @@ int lotusar_set_cameras(lotusar_module module, const int32_t* facings, int32_t c
 
 /* A camera frame. `rotation_degrees` (0, 90, 180 or 270) is how far clockwise the picture must turn
  * to stand upright on the screen (Android: the sensor orientation against the display rotation);
- * `facing` says which camera took it (a front camera's picture is also mirrored, as a selfie shows).
+ * `facing` says which camera took it (LOTUSAR_CAMERA_BACK or _FRONT; the module mirrors a front
+ * camera's picture where it shows it, as a selfie preview does: send it as the sensor sees it).
  * Width and height are the sensor picture's, before the turn: 1 to 8192 pixels each. The pixels are
  * copied before the call returns; the module converts them to its picture and keeps only the newest
  * frame, so a host may call at the camera's own rate. */

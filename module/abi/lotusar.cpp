@@ -89,13 +89,12 @@ std::string Text(const char* s) { return s == nullptr ? std::string() : std::str
 int PushCamera(lotusar_module module, const lotus::CameraImage& image, int64_t timestamp_ns) {
   return WithModule(module, [&](Module& m) { return Code(m.feed().PushCamera(image, timestamp_ns)); });
 }
-lotus::CameraImage Image(lotus::CameraPixels pixels, int32_t width, int32_t height, int32_t rotation, int32_t facing) {
+lotus::CameraImage Image(lotus::CameraPixels pixels, int32_t width, int32_t height, int32_t rotation) {
   lotus::CameraImage image;
   image.pixels = pixels;
   image.width = width;
   image.height = height;
   image.rotationDegrees = rotation;
-  image.frontFacing = facing == LOTUSAR_CAMERA_FRONT;
   return image;
 }
 bool GoodFacing(int32_t facing) {
@@ -287,7 +286,7 @@ int lotusar_set_cameras(lotusar_module module, const int32_t* facings, int32_t c
 int lotusar_push_camera_rgba(lotusar_module module, const uint8_t* rgba, int32_t width, int32_t height,
                              int32_t stride_bytes, int32_t rotation_degrees, int32_t facing, int64_t timestamp_ns) {
   if (!GoodFacing(facing)) return LOTUSAR_ERR_INVALID_ARGUMENT;
-  lotus::CameraImage image = Image(lotus::CameraPixels::Rgba, width, height, rotation_degrees, facing);
+  lotus::CameraImage image = Image(lotus::CameraPixels::Rgba, width, height, rotation_degrees);
   image.plane[0] = rgba;
   image.rowStride[0] = stride_bytes;
   return PushCamera(module, image, timestamp_ns);
@@ -297,7 +296,7 @@ int lotusar_push_camera_nv21(lotusar_module module, const uint8_t* y, int32_t y_
                              int32_t vu_stride, int32_t width, int32_t height, int32_t rotation_degrees,
                              int32_t facing, int64_t timestamp_ns) {
   if (!GoodFacing(facing)) return LOTUSAR_ERR_INVALID_ARGUMENT;
-  lotus::CameraImage image = Image(lotus::CameraPixels::Nv21, width, height, rotation_degrees, facing);
+  lotus::CameraImage image = Image(lotus::CameraPixels::Nv21, width, height, rotation_degrees);
   image.plane[0] = y;
   image.plane[1] = vu;
   image.rowStride[0] = y_stride;
@@ -309,7 +308,7 @@ int lotusar_push_camera_yuv420(lotusar_module module, const uint8_t* y, int32_t 
                                const uint8_t* v, int32_t uv_row_stride, int32_t uv_pixel_stride, int32_t width,
                                int32_t height, int32_t rotation_degrees, int32_t facing, int64_t timestamp_ns) {
   if (!GoodFacing(facing)) return LOTUSAR_ERR_INVALID_ARGUMENT;
-  lotus::CameraImage image = Image(lotus::CameraPixels::Yuv420, width, height, rotation_degrees, facing);
+  lotus::CameraImage image = Image(lotus::CameraPixels::Yuv420, width, height, rotation_degrees);
   image.plane[0] = y;
   image.plane[1] = u;
   image.plane[2] = v;

@@ -21,12 +21,6 @@ void Resize(Picture& out, int width, int height) {
   out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
 }
 
-// The upright RGBA rows (top first) into the picture, whose rows go bottom up; mirrored for a front
-// camera. A negative height makes libyuv walk the source from its last row.
-void Finish(const std::uint8_t* rgba, int stride, bool mirror, Picture& out) {
-  if (mirror) libyuv::ARGBMirror(rgba, stride, Bytes(out), out.width * 4, out.width, -out.height);
-  else libyuv::ARGBCopy(rgba, stride, Bytes(out), out.width * 4, out.width, -out.height);
-}
 
 void ConvertYuv(const CameraImage& image, Picture& out, CameraScratch& s) {
   const int w = Turned(image.rotationDegrees) ? image.height : image.width;
@@ -45,14 +39,8 @@ void ConvertYuv(const CameraImage& image, Picture& out, CameraScratch& s) {
                                  s.y.data(), w, s.u.data(), w / 2, s.v.data(), w / 2, image.width, image.height,
                                  static_cast<libyuv::RotationMode>(image.rotationDegrees));
   Resize(out, w, h);
-  if (!image.frontFacing) {
-    libyuv::I420ToABGR(s.y.data(), w, s.u.data(), w / 2, s.v.data(), w / 2, Bytes(out), w * 4, w, -h);
-    return;
-  }
-  s.rgba.resize(luma);
-  auto* rgba = reinterpret_cast<std::uint8_t*>(s.rgba.data());
-  libyuv::I420ToABGR(s.y.data(), w, s.u.data(), w / 2, s.v.data(), w / 2, rgba, w * 4, w, h);
-  Finish(rgba, w * 4, true, out);
+  // libyuv's ABGR is R, G, B, A in memory; a negative height writes the rows bottom up.
+  libyuv::I420ToABGR(s.y.data(), w, s.u.data(), w / 2, s.v.data(), w / 2, Bytes(out), w * 4, w, -h);
 }
 
 void ConvertRgba(const CameraImage& image, Picture& out, CameraScratch& s) {
@@ -64,7 +52,8 @@ void ConvertRgba(const CameraImage& image, Picture& out, CameraScratch& s) {
   libyuv::ARGBRotate(image.plane[0], image.rowStride[0], rgba, w * 4, image.width, image.height,
                      static_cast<libyuv::RotationMode>(image.rotationDegrees));
   Resize(out, w, h);
-  Finish(rgba, w * 4, image.frontFacing, out);
+  // The upright rows, top first, into the picture's rows, bottom up.
+  libyuv::ARGBCopy(rgba, w * 4, Bytes(out), w * 4, w, -h);
 }
 
 }  // namespace

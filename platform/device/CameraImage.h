@@ -1,7 +1,8 @@
 #pragma once
 // A camera frame as a phone's camera API hands it over (RGBA, NV21, or three planes of 4:2:0 with row
 // and pixel strides), and its conversion into the engine's picture: turned upright by the rotation the
-// phone reports, mirrored for a front camera (as a selfie preview shows it), rows bottom up.
+// phone reports, rows bottom up. A front camera's picture is not mirrored here: the camera background
+// mirrors the feed of a front camera when it shows it.
 #include <cstdint>
 #include <string>
 
@@ -22,7 +23,6 @@ struct CameraImage {
   int rowStride[3] = {0, 0, 0};
   int uvPixelStride = 1;  // Yuv420 only: 1 planar, 2 interleaved
   int rotationDegrees = 0;  // clockwise to stand upright: 0, 90, 180, 270
-  bool frontFacing = false;
 };
 
 // Why the image cannot be read as it says (null planes, sizes, strides, rotation), or empty.

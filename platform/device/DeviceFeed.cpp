@@ -40,13 +40,6 @@ FeedChange Change(std::function<void()> apply, std::size_t bytes = 64) {
   return FeedChange{FeedError::None, std::move(apply), bytes};
 }
 
-// The AR framework's right-handed axes into the engine's left-handed ones: z turns round, and so do
-// the rotations about x and y.
-ARPose EnginePose(const HostPose& p) {
-  return {Vector3{p.position.x, p.position.y, -p.position.z},
-          Quaternion(-p.rotation.x, -p.rotation.y, p.rotation.z, p.rotation.w).Normalized()};
-}
-
 const char* KeyName(HostKey key) {
   switch (key) {
     case HostKey::Back: return "Escape";  // how the engine reads a phone's back key
@@ -74,6 +67,16 @@ std::vector<float> Resample(const std::vector<float>& in, int from, int to) {
 }
 
 }  // namespace
+
+ARPose EnginePose(const HostPose& p) {
+  return {Vector3{p.position.x, p.position.y, -p.position.z},
+          Quaternion(-p.rotation.x, -p.rotation.y, p.rotation.z, p.rotation.w).Normalized()};
+}
+
+HostPose HostPoseOf(const ARPose& p) {
+  return {Vector3{p.position.x, p.position.y, -p.position.z},
+          Quaternion(-p.rotation.x, -p.rotation.y, p.rotation.z, p.rotation.w)};
+}
 
 DeviceFeed& DeviceFeed::Current() { return Engine::Current().Service<DeviceFeed>(); }
 

@@ -22,6 +22,7 @@
 
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector.h"
+#include "platform/device/ARService.h"
 #include "platform/device/CameraImage.h"
 
 namespace lotus {
@@ -45,6 +46,11 @@ struct HostPose {
   Quaternion rotation;
 };
 enum class HostTracking { None = 0, Limited = 1, Tracking = 2 };
+
+// Between the AR framework's right-handed axes and the engine's left-handed ones: z turns round, and
+// so do the rotations about x and y. Each is the other's inverse.
+ARPose EnginePose(const HostPose& pose);
+HostPose HostPoseOf(const ARPose& pose);
 struct HostTrackedImage {
   std::string name;
   HostPose pose;

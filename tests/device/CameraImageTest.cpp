@@ -1,5 +1,5 @@
 // A phone's camera frame, in each of its layouts, becomes the same upright picture: turned clockwise
-// by the reported rotation, mirrored for a front camera, rows bottom up as the engine keeps them.
+// by the reported rotation, rows bottom up as the engine keeps them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -33,7 +33,7 @@ struct Planes {
   CameraImage image;
 };
 
-Planes Make(CameraPixels layout, int pixelStride, int rotation, bool front) {
+Planes Make(CameraPixels layout, int pixelStride, int rotation) {
   const Yuv src;
   Planes p;
   const int ys = kW + kPad;
@@ -68,7 +68,6 @@ Planes Make(CameraPixels layout, int pixelStride, int rotation, bool front) {
   p.image.rowStride[1] = p.image.rowStride[2] = cs;
   p.image.uvPixelStride = pixelStride;
   p.image.rotationDegrees = rotation;
-  p.image.frontFacing = front;
   return p;
 }
 
@@ -86,19 +85,17 @@ Color32 TopFirst(const Picture& p, int x, int y) { return p.at(x, p.height - 1 -
 bool Same(Color32 a, Color32 b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 // Where the sensor's pixel (sx, sy) stands in the upright picture.
-void Upright(int rotation, bool front, int sx, int sy, int& ux, int& uy) {
+void Upright(int rotation, int sx, int sy, int& ux, int& uy) {
   switch (rotation) {
     case 90: ux = kH - 1 - sy, uy = sx; break;
     case 180: ux = kW - 1 - sx, uy = kH - 1 - sy; break;
     case 270: ux = sy, uy = kW - 1 - sx; break;
     default: ux = sx, uy = sy;
   }
-  const int width = rotation % 180 == 0 ? kW : kH;
-  if (front) ux = width - 1 - ux;
 }
 
-TEST(CameraImageTest, EveryLayoutTurnsAndMirrorsIntoTheSameUprightPicture) {
-  const Picture reference = Convert(Make(CameraPixels::Nv21, 2, 0, false).image);
+TEST(CameraImageTest, EveryLayoutTurnsIntoTheSameUprightPicture) {
+  const Picture reference = Convert(Make(CameraPixels::Nv21, 2, 0).image);
   ASSERT_EQ(reference.width, kW);
   ASSERT_EQ(reference.height, kH);
   struct Layout {
@@ -106,16 +103,15 @@ TEST(CameraImageTest, EveryLayoutTurnsAndMirrorsIntoTheSameUprightPicture) {
     int pixelStride;
   };
   for (const Layout layout : {Layout{CameraPixels::Nv21, 2}, Layout{CameraPixels::Yuv420, 1}, Layout{CameraPixels::Yuv420, 2}})
-    for (int rotation : {0, 90, 180, 270})
-      for (bool front : {false, true}) {
+    for (int rotation : {0, 90, 180, 270}) {
         SCOPED_TRACE(testing::Message() << "layout " << static_cast<int>(layout.pixels) << "/" << layout.pixelStride
-                                        << ", rotation " << rotation << (front ? ", front" : ", back"));
-        const Picture got = Convert(Make(layout.pixels, layout.pixelStride, rotation, front).image);
+                                        << ", rotation " << rotation);
+        const Picture got = Convert(Make(layout.pixels, layout.pixelStride, rotation).image);
         ASSERT_EQ(got.width, rotation % 180 == 0 ? kW : kH);
         for (int sy = 0; sy < kH; ++sy)
           for (int sx = 0; sx < kW; ++sx) {
             int ux = 0, uy = 0;
-            Upright(rotation, front, sx, sy, ux, uy);
+            Upright(rotation, sx, sy, ux, uy);
             ASSERT_TRUE(Same(TopFirst(got, ux, uy), TopFirst(reference, sx, sy))) << "sensor pixel " << sx << "," << sy;
           }
       }
@@ -128,23 +124,21 @@ TEST(CameraImageTest, RgbaFramesKeepTheirBytesAndTurnTheSameWay) {
       uint8_t* px = &rgba[static_cast<std::size_t>(y) * (kW * 4 + 8) + x * 4];
       px[0] = static_cast<uint8_t>(x * 30), px[1] = static_cast<uint8_t>(y * 60), px[2] = 7, px[3] = 255;
     }
-  for (int rotation : {0, 90, 180, 270})
-    for (bool front : {false, true}) {
+  for (int rotation : {0, 90, 180, 270}) {
       CameraImage image;
       image.width = kW;
       image.height = kH;
       image.plane[0] = rgba.data();
       image.rowStride[0] = kW * 4 + 8;
       image.rotationDegrees = rotation;
-      image.frontFacing = front;
       const Picture got = Convert(image);
       for (int sy = 0; sy < kH; ++sy)
         for (int sx = 0; sx < kW; ++sx) {
           int ux = 0, uy = 0;
-          Upright(rotation, front, sx, sy, ux, uy);
+          Upright(rotation, sx, sy, ux, uy);
           const Color32 c = TopFirst(got, ux, uy);
-          ASSERT_EQ(c.r, sx * 30) << rotation << " " << front;
-          ASSERT_EQ(c.g, sy * 60) << rotation << " " << front;
+          ASSERT_EQ(c.r, sx * 30) << rotation;
+          ASSERT_EQ(c.g, sy * 60) << rotation;
           ASSERT_EQ(c.b, 7);
         }
     }
