@@ -7,6 +7,7 @@
 
 #include "bridge/UnityInterfaceManager.h"
 #include "lotusar/lotusar.h"
+#include "support/CModule.h"
 #include "module/abi/ModuleHandles.h"
 #include "navigation/NavigationSettings.h"
 #include "platform/device/LocationService.h"
@@ -22,19 +23,11 @@ void Record(void* user, const char* message) { static_cast<Received*>(user)->mes
 
 class CInterfaceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    lotusar_desc desc{};
-    assets = std::string(LOTUS_SOURCE_DIR) + "/assets";
-    data = std::filesystem::temp_directory_path().string();
-    desc.assets_dir = assets.c_str();
-    desc.data_dir = data.c_str();
-    module = lotusar_create(&desc);
-  }
+  void SetUp() override { module = lotus::test::CreateCModule(); }
   void TearDown() override { lotusar_destroy(module); }
   void Call(const char* op, const char* text) {
     ASSERT_EQ(lotusar_send_message(module, "UnityInterfaceManager", op, text), LOTUSAR_OK);
   }
-  std::string assets, data;
   lotusar_module module{};
 };
 

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "lotusar/lotusar.h"
+#include "support/CModule.h"
 #include "module/abi/ModuleHandles.h"
 #include "platform/device/ARService.h"
 #include "platform/device/Accelerometer.h"
@@ -24,32 +23,11 @@
 
 namespace {
 
-struct LogLines {
-  std::mutex mutex;
-  std::vector<std::string> lines;
-  static void Sink(void* user, int, const char* line) {
-    auto* self = static_cast<LogLines*>(user);
-    std::lock_guard lock(self->mutex);
-    self->lines.emplace_back(line);
-  }
-  std::size_t size() {
-    std::lock_guard lock(mutex);
-    return lines.size();
-  }
-};
-
 class DeviceInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    lotusar_desc desc{};
-    assets = std::string(LOTUS_SOURCE_DIR) + "/assets";
-    data = std::filesystem::temp_directory_path().string();
-    desc.assets_dir = assets.c_str();
-    desc.data_dir = data.c_str();
-    desc.screen_width = 108;
-    desc.screen_height = 192;
-    module = lotusar_create(&desc);
-    lotusar_set_log_sink(&LogLines::Sink, &log);
+    module = lotus::test::CreateCModule(108, 192);
+    lotusar_set_log_sink(&lotus::test::SinkLines::Sink, &log);
   }
   void TearDown() override {
     lotusar_set_log_sink(nullptr, nullptr);
@@ -61,9 +39,8 @@ class DeviceInputTest : public ::testing::Test {
   }
   void Frame() { ASSERT_EQ(lotusar_frame(module, 1.0 / 30), LOTUSAR_OK); }
 
-  std::string assets, data;
   lotusar_module module{};
-  LogLines log;
+  lotus::test::SinkLines log;
 };
 
 TEST_F(DeviceInputTest, SensorsReachTheDeviceLayerAtTheNextFrame) {
@@ -268,7 +245,7 @@ TEST_F(DeviceInputTest, LateCallsToADestroyedModuleFailWithACode) {
   EXPECT_EQ(lotusar_push_camera_rgba(gone, px, 1, 1, 4, 0, 0, 1), LOTUSAR_ERR_INVALID_MODULE);
   EXPECT_EQ(lotusar_render(gone, px, 1, 1, 4), LOTUSAR_ERR_INVALID_MODULE);
   EXPECT_EQ(lotusar_get_screen(gone, nullptr, nullptr), LOTUSAR_ERR_INVALID_MODULE);
-  module = lotusar_create(nullptr);  // for TearDown
+  module = lotus::test::CreateCModule();  // for TearDown
 }
 
 }  // namespace

@@ -4,13 +4,12 @@
 
 #include <atomic>
 #include <cstdio>
-#include <filesystem>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "lotusar/lotusar.h"
+#include "support/CModule.h"
 #include "module/abi/ModuleHandles.h"
 #include "platform/device/Compass.h"
 #include "platform/device/Device.h"
@@ -18,16 +17,6 @@
 #include "platform/device/Microphone.h"
 
 namespace {
-
-struct Log {
-  std::mutex mutex;
-  std::vector<std::string> lines;
-  static void Sink(void* user, int, const char* line) {
-    auto* self = static_cast<Log*>(user);
-    std::lock_guard lock(self->mutex);
-    self->lines.emplace_back(line);
-  }
-};
 
 // Retries while the queue is full: a host that floods waits for frames, it does not drop.
 template <typename Call>
@@ -37,24 +26,13 @@ void Send(Call&& call) {
   ASSERT_EQ(result, LOTUSAR_OK);
 }
 
-lotusar_module Create(int width, int height) {
-  lotusar_desc desc{};
-  const std::string assets = std::string(LOTUS_SOURCE_DIR) + "/assets";
-  const std::string data = std::filesystem::temp_directory_path().string();
-  desc.assets_dir = assets.c_str();
-  desc.data_dir = data.c_str();
-  desc.screen_width = width;
-  desc.screen_height = height;
-  return lotusar_create(&desc);
-}
-
 // Eight senders, 100,000 host messages among them, each also owning one of the phone's inputs (a
 // sensor is delivered from one thread on a phone, so its timestamps rise); the screen turns and the
 // settings change from the senders too, as a UI thread does.
 TEST(HostThreadsTest, EightSendersLoseNothingAndKeepTheirOrderWhileFramesRun) {
-  const lotusar_module module = Create(108, 192);
-  Log log;
-  lotusar_set_log_sink(&Log::Sink, &log);
+  const lotusar_module module = lotus::test::CreateCModule(108, 192);
+  lotus::test::SinkLines log;
+  lotusar_set_log_sink(&lotus::test::SinkLines::Sink, &log);
   auto run = [&](auto f) { return lotus::FindModule(module)->Run(f); };
   const char* microphone = "Built-in";
   ASSERT_EQ(lotusar_set_microphones(module, &microphone, 1), LOTUSAR_OK);
@@ -131,7 +109,7 @@ TEST(HostThreadsTest, EightSendersLoseNothingAndKeepTheirOrderWhileFramesRun) {
 // A module destroyed while other threads still send: their late calls fail with a code, and the
 // frame thread's own calls too, without a crash.
 TEST(HostThreadsTest, DestroyingAModuleWhileOthersSendMakesTheirLateCallsFail) {
-  const lotusar_module module = Create(54, 96);
+  const lotusar_module module = lotus::test::CreateCModule(54, 96);
   std::atomic<bool> stop{false};
   std::atomic<int> refused{0};
   std::vector<std::thread> senders;
