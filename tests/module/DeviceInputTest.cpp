@@ -20,6 +20,7 @@
 #include "platform/device/TouchScreen.h"
 #include "platform/device/WebCamDevices.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/RenderService.h"
 
 namespace {
 
@@ -235,6 +236,70 @@ TEST_F(DeviceInputTest, NoMoreFingersThanAPhoneTracks) {
   EXPECT_EQ(lotusar_push_touch(module, 0, LOTUSAR_TOUCH_DOWN, 1, 1, 9), LOTUSAR_OK) << "an ended id may come back";
   Frame();
   EXPECT_EQ(Read([] { return lotus::TouchScreen::Current().touchCount(); }), LOTUSAR_MAX_TOUCHES);
+}
+
+TEST_F(DeviceInputTest, OnlyTheNewestCameraFrameIsKeptAndItStandsUpright) {
+  std::vector<uint8_t> first(8 * 4 * 4, 10), second(6 * 4 * 4, 200);
+  ASSERT_EQ(lotusar_push_camera_rgba(module, first.data(), 8, 4, 32, 0, LOTUSAR_CAMERA_BACK, 1), LOTUSAR_OK);
+  ASSERT_EQ(lotusar_push_camera_rgba(module, second.data(), 6, 4, 24, 270, LOTUSAR_CAMERA_BACK, 2), LOTUSAR_OK);
+  second.assign(second.size(), 0);  // copied before the call returned
+  Frame();
+  Read([] {
+    const auto frame = lotus::WebCamDevices::Current().frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->width, 4);
+    EXPECT_EQ(frame->height, 6);
+    EXPECT_EQ(frame->at(0, 0).r, 200);
+    EXPECT_EQ(lotus::WebCamDevices::Current().videoRotationAngle(), 0) << "already upright";
+  });
+}
+
+// The picture a host takes is the frame's screen, rows top first, at the size the frame laid out.
+TEST_F(DeviceInputTest, ThePictureIsTheFramesScreenAtItsSize) {
+  ASSERT_EQ(lotusar_set_screen(module, 120, 200), LOTUSAR_OK);
+  int32_t w = 0, h = 0;
+  ASSERT_EQ(lotusar_get_screen(module, &w, &h), LOTUSAR_OK);
+  EXPECT_EQ(std::pair(w, h), std::pair(108, 192)) << "until a frame lays the new size out";
+  Frame();
+  ASSERT_EQ(lotusar_get_screen(module, &w, &h), LOTUSAR_OK);
+  ASSERT_EQ(std::pair(w, h), std::pair(120, 200));
+  std::vector<uint8_t> rows(static_cast<std::size_t>(200) * (120 * 4 + 16), 7);
+  EXPECT_EQ(lotusar_render(module, rows.data(), 108, 192, 108 * 4), LOTUSAR_ERR_INVALID_ARGUMENT);
+  ASSERT_EQ(lotusar_render(module, rows.data(), 120, 200, 120 * 4 + 16), LOTUSAR_OK);
+  Frame();  // from the first picture on, each frame draws its own
+  ASSERT_EQ(lotusar_render(module, rows.data(), 120, 200, 120 * 4 + 16), LOTUSAR_OK);
+  Read([&] {
+    const lotus::RenderTarget& screen = lotus::Engine::Current().Service<lotus::RenderService>().Screen();
+    EXPECT_EQ(lotus::Engine::Current().Service<lotus::RenderService>().screenFrame(), lotus::Engine::Current().frameCount());
+    for (int y : {0, 57, 199})
+      for (int x : {0, 60, 119}) {
+        const lotus::Color32 c = screen.color.at(x, 199 - y);
+        const uint8_t* px = &rows[static_cast<std::size_t>(y) * (120 * 4 + 16) + x * 4];
+        EXPECT_EQ(std::vector<int>({px[0], px[1], px[2], px[3]}), std::vector<int>({c.r, c.g, c.b, c.a})) << x << "," << y;
+      }
+  });
+  EXPECT_EQ(rows[120 * 4], 7) << "the padding after a row is the host's";
+}
+
+TEST_F(DeviceInputTest, TwoModulesInOneProcessKeepTheirInputsApart) {
+  const lotusar_module other = lotus::test::CreateCModule(54, 96);
+  ASSERT_NE(other.id, 0u);
+  ASSERT_EQ(lotusar_push_compass(module, 30, 30, 1, 5), LOTUSAR_OK);
+  ASSERT_EQ(lotusar_push_compass(other, 200, 200, 1, 1), LOTUSAR_OK) << "its own timestamps";
+  ASSERT_EQ(lotusar_push_touch(other, 0, LOTUSAR_TOUCH_DOWN, 1, 1, 1), LOTUSAR_OK);
+  ASSERT_EQ(lotusar_push_touch(module, 0, LOTUSAR_TOUCH_DOWN, 1, 1, 1), LOTUSAR_OK) << "its own fingers";
+  Frame();
+  ASSERT_EQ(lotusar_frame(other, 1.0 / 30), LOTUSAR_OK);
+  auto heading = [](lotusar_module m) {
+    return lotus::FindModule(m)->Run([] {
+      lotus::Compass::Current().enabled = true;
+      return lotus::Compass::Current().trueHeading();
+    });
+  };
+  EXPECT_EQ(heading(module), 30.0f);
+  EXPECT_EQ(heading(other), 200.0f);
+  lotusar_destroy(other);
+  EXPECT_EQ(lotusar_push_compass(module, 31, 31, 1, 6), LOTUSAR_OK);
 }
 
 TEST_F(DeviceInputTest, LateCallsToADestroyedModuleFailWithACode) {
