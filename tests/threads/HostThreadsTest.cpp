@@ -28,7 +28,7 @@ void Send(Call&& call) {
 
 // Eight senders, 100,000 host messages among them, each also owning one of the phone's inputs (a
 // sensor is delivered from one thread on a phone, so its timestamps rise); the screen turns and the
-// settings change from the senders too, as a UI thread does.
+// settings change from the senders too, as a UI thread does, and one of them takes pictures.
 TEST(HostThreadsTest, EightSendersLoseNothingAndKeepTheirOrderWhileFramesRun) {
   const lotusar_module module = lotus::test::CreateCModule(108, 192);
   lotus::test::SinkLines log;
@@ -48,6 +48,7 @@ TEST(HostThreadsTest, EightSendersLoseNothingAndKeepTheirOrderWhileFramesRun) {
     senders.emplace_back([&, t] {
       std::vector<uint8_t> frame(16 * 16 * 4, static_cast<uint8_t>(t));
       std::vector<int16_t> sound(80, 1000);
+      std::vector<uint8_t> picture;
       for (int i = 0; i < kMessages; ++i) {
         const std::string text = "SetUserID\\?/t" + std::to_string(t) + "." + std::to_string(i);
         Send([&] { return lotusar_send_message(module, "UnityInterfaceManager", "UnityRecieveMessage", text.c_str()); });
@@ -61,10 +62,17 @@ TEST(HostThreadsTest, EightSendersLoseNothingAndKeepTheirOrderWhileFramesRun) {
           case 4: Send([&] { return lotusar_push_location_fix(module, 22.0 + n * 1e-6, 114.0, 0, 5, 5, 1.7e9 + n); }); break;
           case 5: Send([&] { return lotusar_push_microphone_int16(module, sound.data(), 80, 8000, n); }); break;
           case 6: Send([&] { return lotusar_set_screen(module, 108 + n % 2, 192); }); break;
-          case 7:
+          case 7: {
             ASSERT_EQ(lotusar_push_camera_rgba(module, frame.data(), 16, 16, 64, 90, 0, n), LOTUSAR_OK);
             Send([&] { return lotusar_set_setting(module, "directions.key", std::to_string(n).c_str()); });
+            // A picture taken between frames, off the frame thread; the screen may turn in between.
+            int32_t w = 0, h = 0;
+            ASSERT_EQ(lotusar_get_screen(module, &w, &h), LOTUSAR_OK);
+            picture.resize(static_cast<std::size_t>(w) * h * 4);
+            const int drawn = lotusar_render(module, picture.data(), w, h, w * 4);
+            ASSERT_TRUE(drawn == LOTUSAR_OK || drawn == LOTUSAR_ERR_INVALID_ARGUMENT) << drawn;
             break;
+          }
         }
       }
       ++done;
