@@ -21,15 +21,20 @@ std::vector<std::uint8_t> Nv21() {
   return frame;
 }
 
+// Into one buffer (Arg 1), or turn about into two (Arg 2), as a feed must while the engine shows the
+// frame before: the second pays the memory traffic of a picture that is not in the cache.
 void BM_CameraFrameFloor(benchmark::State& state) {
   const std::vector<std::uint8_t> frame = Nv21();
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kW) * kH * 4);
+  std::vector<std::vector<std::uint8_t>> rgba(static_cast<std::size_t>(state.range(0)),
+                                              std::vector<std::uint8_t>(static_cast<std::size_t>(kW) * kH * 4));
+  std::size_t next = 0;
   for (auto _ : state) {
-    libyuv::NV21ToABGR(frame.data(), kW, frame.data() + kW * kH, kW, rgba.data(), kW * 4, kW, kH);
-    benchmark::DoNotOptimize(rgba.data());
+    std::vector<std::uint8_t>& out = rgba[next++ % rgba.size()];
+    libyuv::NV21ToABGR(frame.data(), kW, frame.data() + kW * kH, kW, out.data(), kW * 4, kW, kH);
+    benchmark::DoNotOptimize(out.data());
   }
 }
-BENCHMARK(BM_CameraFrameFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CameraFrameFloor)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_CameraFrameIn(benchmark::State& state) {
   const std::vector<std::uint8_t> frame = Nv21();

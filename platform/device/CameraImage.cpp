@@ -1,5 +1,7 @@
 #include "platform/device/CameraImage.h"
 
+#include <algorithm>
+
 #include <libyuv/convert.h>
 #include <libyuv/convert_argb.h>
 #include <libyuv/planar_functions.h>
@@ -22,24 +24,65 @@ void Resize(Picture& out, int width, int height) {
 }
 
 
+struct Chroma {
+  const std::uint8_t* u;
+  const std::uint8_t* v;
+  int stride;
+  int pixelStride;
+};
+
+Chroma ChromaOf(const CameraImage& image) {
+  const bool nv21 = image.pixels == CameraPixels::Nv21;
+  return {nv21 ? image.plane[1] + 1 : image.plane[1], nv21 ? image.plane[1] : image.plane[2], image.rowStride[1],
+          nv21 ? 2 : image.uvPixelStride};
+}
+
+// Output rows a quarter turn makes at a time: a strip's planes stay in the cache between the turn and
+// the conversion, which is what makes a turned frame cost little more than a converted one.
+constexpr int kStripRows = 32;
+
+// A quarter turn, strip by strip: the upright picture's rows [r, r + n) are the sensor's columns
+// [r, r + n) turned clockwise (90), or [width - r - n, width - r) turned anticlockwise (270).
+void ConvertTurned(const CameraImage& image, Picture& out, CameraScratch& s) {
+  const int w = image.height, h = image.width;  // upright
+  const Chroma c = ChromaOf(image);
+  s.y.resize(static_cast<std::size_t>(w) * kStripRows);
+  s.u.resize(static_cast<std::size_t>(w / 2) * (kStripRows / 2));
+  s.v.resize(s.u.size());
+  const auto mode = static_cast<libyuv::RotationMode>(image.rotationDegrees);
+  for (int r = 0; r < h; r += kStripRows) {
+    const int n = std::min(kStripRows, h - r);
+    const int column = image.rotationDegrees == 90 ? r : h - r - n;
+    libyuv::Android420ToI420Rotate(image.plane[0] + column, image.rowStride[0], c.u + column / 2 * c.pixelStride,
+                                   c.stride, c.v + column / 2 * c.pixelStride, c.stride, c.pixelStride, s.y.data(), w,
+                                   s.u.data(), w / 2, s.v.data(), w / 2, n, image.height, mode);
+    // Top-first rows r.. into the picture's bottom-up rows: a negative height writes them backwards.
+    std::uint8_t* rows = Bytes(out) + static_cast<std::size_t>(h - r - n) * static_cast<std::size_t>(w) * 4;
+    libyuv::I420ToABGR(s.y.data(), w, s.u.data(), w / 2, s.v.data(), w / 2, rows, w * 4, w, -n);
+  }
+}
+
 void ConvertYuv(const CameraImage& image, Picture& out, CameraScratch& s) {
-  const int w = Turned(image.rotationDegrees) ? image.height : image.width;
-  const int h = Turned(image.rotationDegrees) ? image.width : image.height;
+  const int r = image.rotationDegrees;
+  Resize(out, Turned(r) ? image.height : image.width, Turned(r) ? image.width : image.height);
+  if (Turned(r)) {
+    ConvertTurned(image, out, s);
+    return;
+  }
+  const Chroma c = ChromaOf(image);
+  const int w = image.width, h = image.height;
+  if (r == 0) {
+    // libyuv's ABGR is R, G, B, A in memory; a negative height writes the rows bottom up.
+    libyuv::Android420ToABGR(image.plane[0], image.rowStride[0], c.u, c.stride, c.v, c.stride, c.pixelStride,
+                             Bytes(out), w * 4, w, -h);
+    return;
+  }
   const std::size_t luma = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
   s.y.resize(luma);
   s.u.resize(luma / 4);
   s.v.resize(luma / 4);
-  const bool nv21 = image.pixels == CameraPixels::Nv21;
-  const std::uint8_t* u = nv21 ? image.plane[1] + 1 : image.plane[1];
-  const std::uint8_t* v = nv21 ? image.plane[1] : image.plane[2];
-  const int uvStride = image.rowStride[1];
-  const int pixelStride = nv21 ? 2 : image.uvPixelStride;
-  // Turning the 12 bits a pixel of 4:2:0 costs a third of turning the 32 of RGBA.
-  libyuv::Android420ToI420Rotate(image.plane[0], image.rowStride[0], u, uvStride, v, uvStride, pixelStride,
-                                 s.y.data(), w, s.u.data(), w / 2, s.v.data(), w / 2, image.width, image.height,
-                                 static_cast<libyuv::RotationMode>(image.rotationDegrees));
-  Resize(out, w, h);
-  // libyuv's ABGR is R, G, B, A in memory; a negative height writes the rows bottom up.
+  libyuv::Android420ToI420Rotate(image.plane[0], image.rowStride[0], c.u, c.stride, c.v, c.stride, c.pixelStride,
+                                 s.y.data(), w, s.u.data(), w / 2, s.v.data(), w / 2, w, h, libyuv::kRotate180);
   libyuv::I420ToABGR(s.y.data(), w, s.u.data(), w / 2, s.v.data(), w / 2, Bytes(out), w * 4, w, -h);
 }
 

@@ -14,16 +14,18 @@ using lotus::CameraPixels;
 using lotus::Color32;
 using lotus::Picture;
 
-constexpr int kW = 8, kH = 4, kPad = 3;  // rows carry padding, as camera buffers do
+// Rows carry padding, as camera buffers do; 72 columns are two whole strips of a quarter turn and a
+// part of one.
+constexpr int kW = 72, kH = 6, kPad = 3;
 
 // Every pixel of its own luma, every 2 x 2 block of its own chroma.
 struct Yuv {
   std::vector<uint8_t> y, u, v;
   Yuv() {
-    for (int i = 0; i < kW * kH; ++i) y.push_back(static_cast<uint8_t>(20 + 7 * i));
+    for (int i = 0; i < kW * kH; ++i) y.push_back(static_cast<uint8_t>(20 + 7 * i % 211));
     for (int i = 0; i < kW * kH / 4; ++i) {
-      u.push_back(static_cast<uint8_t>(90 + 11 * i));
-      v.push_back(static_cast<uint8_t>(170 - 9 * i));
+      u.push_back(static_cast<uint8_t>(60 + 11 * i % 131));
+      v.push_back(static_cast<uint8_t>(190 - 9 * i % 127));
     }
   }
 };
@@ -122,7 +124,7 @@ TEST(CameraImageTest, RgbaFramesKeepTheirBytesAndTurnTheSameWay) {
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
       uint8_t* px = &rgba[static_cast<std::size_t>(y) * (kW * 4 + 8) + x * 4];
-      px[0] = static_cast<uint8_t>(x * 30), px[1] = static_cast<uint8_t>(y * 60), px[2] = 7, px[3] = 255;
+      px[0] = static_cast<uint8_t>(x * 3), px[1] = static_cast<uint8_t>(y * 40), px[2] = 7, px[3] = 255;
     }
   for (int rotation : {0, 90, 180, 270}) {
       CameraImage image;
@@ -137,8 +139,8 @@ TEST(CameraImageTest, RgbaFramesKeepTheirBytesAndTurnTheSameWay) {
           int ux = 0, uy = 0;
           Upright(rotation, sx, sy, ux, uy);
           const Color32 c = TopFirst(got, ux, uy);
-          ASSERT_EQ(c.r, sx * 30) << rotation;
-          ASSERT_EQ(c.g, sy * 60) << rotation;
+          ASSERT_EQ(c.r, sx * 3) << rotation;
+          ASSERT_EQ(c.g, sy * 40) << rotation;
           ASSERT_EQ(c.b, 7);
         }
     }
