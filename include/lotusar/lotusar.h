@@ -8,7 +8,9 @@
  * of one module run one at a time; the thread that runs a frame is the module's thread for that
  * frame, and events reach the host on it. Every other call is checked at once on the caller's
  * thread, then waits for the start of the next frame: the calls one thread makes take effect in the
- * order it made them. A call that is refused changes nothing and writes one log line.
+ * order it made them. A call refused for what it carries changes nothing and writes one log line
+ * (one for a stale handle would flood the log of a host whose threads outlive the module: those
+ * return LOTUSAR_ERR_INVALID_MODULE silently).
  *
  * Texts are UTF-8 without NUL; a text that is not is refused with LOTUSAR_ERR_INVALID_ARGUMENT.
  * Handles are integers; a handle whose module was destroyed is refused, never dereferenced, also

@@ -330,7 +330,8 @@ JNIEXPORT jint JNICALL Java_com_lotusar_LotusAR_nativePushCameraRgba(JNIEnv* env
   LOTUS_MODULE_OR_RETURN("nativePushCameraRgba");
   if (width < 1 || height < 1 || stride < 4LL * width) return lotusar_push_camera_rgba(*module, nullptr, width, height, stride, rotation, facing, timestamp);
   const Bytes pixels(env, rgba);
-  if (!pixels.Holds(static_cast<jsize>(std::min<jlong>(static_cast<jlong>(stride) * (height - 1) + 4LL * width, INT32_MAX))))
+  const jlong needed = static_cast<jlong>(stride) * (height - 1) + 4LL * width;
+  if (needed > INT32_MAX || !pixels.Holds(static_cast<jsize>(needed)))
     return Refuse("nativePushCameraRgba", Cat("the array holds fewer than ", width, " x ", height, " pixels"));
   return lotusar_push_camera_rgba(*module, reinterpret_cast<const uint8_t*>(pixels.data()), width, height, stride,
                                   rotation, facing, timestamp);

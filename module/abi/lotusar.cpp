@@ -53,6 +53,12 @@ int Code(FeedError error) {
   return LOTUSAR_ERR_FAILED;
 }
 
+// One log line, naming the call and what it was given.
+int Refuse(const char* call, const std::string& why) {
+  lotus::Log::Warning(lotus::Cat(call, ": refused ", why));
+  return LOTUSAR_ERR_INVALID_ARGUMENT;
+}
+
 int Code(const Posting& posting) { return posting.queueFull ? LOTUSAR_ERR_QUEUE_FULL : Code(posting.error); }
 
 // A device input: checked against the feed and queued in one step.
@@ -184,7 +190,7 @@ int lotusar_register_host_class(lotusar_module module, const char* class_name, c
 }
 
 int lotusar_use_jni(lotusar_module module, void* java_vm, void* class_loader) {
-  if (java_vm == nullptr) return LOTUSAR_ERR_INVALID_ARGUMENT;
+  if (java_vm == nullptr) return Refuse("lotusar_use_jni", "a NULL Java VM");
   return WithModule(module, [&](Module& m) -> int {
     // A failure must not cross the C boundary: it becomes an error code and a log line.
     std::shared_ptr<lotus::JavaBridge> bridge;
@@ -199,7 +205,7 @@ int lotusar_use_jni(lotusar_module module, void* java_vm, void* class_loader) {
 }
 
 int lotusar_set_screen(lotusar_module module, int32_t width, int32_t height) {
-  if (width < 1 || height < 1) return LOTUSAR_ERR_INVALID_ARGUMENT;
+  if (width < 1 || height < 1) return Refuse("lotusar_set_screen", lotus::Cat("a screen of ", width, " x ", height));
   return Queue(module, [=] { lotus::Device::Current().SetScreenSize(width, height); });
 }
 
@@ -212,7 +218,8 @@ int lotusar_get_screen(lotusar_module module, int32_t* width, int32_t* height) {
 }
 
 int lotusar_set_device_orientation(lotusar_module module, int32_t orientation) {
-  if (orientation < 0 || orientation > 6) return LOTUSAR_ERR_INVALID_ARGUMENT;
+  if (orientation < 0 || orientation > 6)
+    return Refuse("lotusar_set_device_orientation", lotus::Cat("orientation ", orientation, " (0 to 6)"));
   return Queue(module, [=] { lotus::Device::Current().SetOrientation(static_cast<lotus::DeviceOrientation>(orientation)); });
 }
 
@@ -224,7 +231,7 @@ int lotusar_set_device_model(lotusar_module module, const char* model) {
 }
 
 int lotusar_set_location_enabled(lotusar_module module, int enabled) {
-  if (enabled != 0 && enabled != 1) return LOTUSAR_ERR_INVALID_ARGUMENT;
+  if (enabled != 0 && enabled != 1) return Refuse("lotusar_set_location_enabled", lotus::Cat(enabled, " (0 or 1)"));
   return Queue(module, [=] { lotus::LocationService::Current().SetEnabledByUser(enabled == 1); });
 }
 
@@ -241,7 +248,7 @@ int lotusar_push_location(lotusar_module module, double latitude, double longitu
 }
 
 int lotusar_set_setting(lotusar_module module, const char* key, const char* value) {
-  if (key == nullptr || value == nullptr) return LOTUSAR_ERR_INVALID_ARGUMENT;
+  if (key == nullptr || value == nullptr) return Refuse("lotusar_set_setting", "a NULL key or value");
   if (!GoodText(key, "lotusar_set_setting", "key") || !GoodText(value, "lotusar_set_setting", "value"))
     return LOTUSAR_ERR_INVALID_ARGUMENT;
   const std::string k = key;
@@ -277,7 +284,8 @@ int lotusar_render(lotusar_module module, uint8_t* rgba, int32_t width, int32_t 
 }
 
 int lotusar_set_cameras(lotusar_module module, const int32_t* facings, int32_t count) {
-  if (count < 0 || (count > 0 && facings == nullptr)) return LOTUSAR_ERR_INVALID_ARGUMENT;
+  if (count < 0 || (count > 0 && facings == nullptr))
+    return Refuse("lotusar_set_cameras", lotus::Cat(count, " cameras", facings == nullptr ? " at NULL" : ""));
   const std::vector<int> list(facings, facings + count);
   return Feed(module, 64, [&](lotus::DeviceFeed& f) { return f.Cameras(list); });
 }
@@ -385,12 +393,13 @@ int lotusar_push_touch(lotusar_module module, int32_t finger_id, int32_t phase, 
 }
 
 int lotusar_push_key(lotusar_module module, int32_t key, int32_t down, int64_t timestamp_ns) {
-  if (down != 0 && down != 1) return LOTUSAR_ERR_INVALID_ARGUMENT;
+  if (down != 0 && down != 1) return Refuse("lotusar_push_key", lotus::Cat("down ", down, " (0 or 1)"));
   return Feed(module, 64, [&](lotus::DeviceFeed& f) { return f.Key(key, down == 1, timestamp_ns); });
 }
 
 int lotusar_set_microphones(lotusar_module module, const char* const* names, int32_t count) {
-  if (count < 0 || (count > 0 && names == nullptr)) return LOTUSAR_ERR_INVALID_ARGUMENT;
+  if (count < 0 || (count > 0 && names == nullptr))
+    return Refuse("lotusar_set_microphones", lotus::Cat(count, " microphones", names == nullptr ? " at NULL" : ""));
   if (count > lotus::DeviceFeed::kMaxDevices) {
     lotus::Log::Warning(lotus::Cat("lotusar_set_microphones: ", count, " microphones (at most ", lotus::DeviceFeed::kMaxDevices, ")"));
     return LOTUSAR_ERR_INVALID_ARGUMENT;
@@ -416,12 +425,12 @@ int lotusar_push_microphone_int16(lotusar_module module, const int16_t* samples,
 }
 
 int lotusar_set_focus(lotusar_module module, int focused) {
-  if (focused != 0 && focused != 1) return LOTUSAR_ERR_INVALID_ARGUMENT;
+  if (focused != 0 && focused != 1) return Refuse("lotusar_set_focus", lotus::Cat(focused, " (0 or 1)"));
   return Feed(module, 64, [&](lotus::DeviceFeed& f) { return f.Focus(focused == 1); });
 }
 
 int lotusar_set_paused(lotusar_module module, int paused) {
-  if (paused != 0 && paused != 1) return LOTUSAR_ERR_INVALID_ARGUMENT;
+  if (paused != 0 && paused != 1) return Refuse("lotusar_set_paused", lotus::Cat(paused, " (0 or 1)"));
   return Feed(module, 64, [&](lotus::DeviceFeed& f) { return f.Paused(paused == 1); });
 }
 

@@ -171,6 +171,8 @@ TEST_F(DeviceInputTest, APauseTakesTheFocusAndAResumeGivesBackWhatTheWindowHad) 
 TEST_F(DeviceInputTest, BadInputIsRefusedWithItsCodeAndOneLineAndChangesNothing) {
   ASSERT_EQ(lotusar_push_compass(module, 90, 90, 1, 1000), LOTUSAR_OK);
   ASSERT_EQ(lotusar_push_touch(module, 0, LOTUSAR_TOUCH_DOWN, 1, 1, 1000), LOTUSAR_OK);
+  std::vector<uint8_t> small(4 * 2 * 4, 9);
+  ASSERT_EQ(lotusar_push_camera_rgba(module, small.data(), 4, 2, 16, 0, LOTUSAR_CAMERA_BACK, 100), LOTUSAR_OK);
   Frame();
   const float nan = std::nanf(""), inf = INFINITY;
   std::vector<uint8_t> pixels(64 * 64 * 4);
@@ -202,6 +204,7 @@ TEST_F(DeviceInputTest, BadInputIsRefusedWithItsCodeAndOneLineAndChangesNothing)
       {"odd 4:2:0", [&] { return lotusar_push_camera_nv21(module, pixels.data(), 63, pixels.data(), 63, 63, 64, 0, 0, 1); }, LOTUSAR_ERR_INVALID_ARGUMENT},
       {"NV21 without chroma", [&] { return lotusar_push_camera_nv21(module, pixels.data(), 64, nullptr, 64, 64, 64, 0, 0, 1); }, LOTUSAR_ERR_INVALID_ARGUMENT},
       {"pixel stride 3", [&] { return lotusar_push_camera_yuv420(module, pixels.data(), 64, pixels.data(), pixels.data(), 96, 3, 64, 64, 0, 0, 1); }, LOTUSAR_ERR_INVALID_ARGUMENT},
+      {"camera back in time", [&] { return lotusar_push_camera_rgba(module, pixels.data(), 64, 64, 256, 0, 0, 50); }, LOTUSAR_ERR_OUT_OF_ORDER},
       {"facing 2", [&] { return lotusar_push_camera_rgba(module, pixels.data(), 64, 64, 256, 0, 2, 1); }, LOTUSAR_ERR_INVALID_ARGUMENT},
       {"AR pose NaN", [&] { return lotusar_push_ar_frame(module, &arNaN); }, LOTUSAR_ERR_INVALID_ARGUMENT},
       {"AR rotation of no length", [&] { return lotusar_push_ar_frame(module, &arZero); }, LOTUSAR_ERR_INVALID_ARGUMENT},
@@ -211,6 +214,9 @@ TEST_F(DeviceInputTest, BadInputIsRefusedWithItsCodeAndOneLineAndChangesNothing)
       {"text not UTF-8", [&] { return lotusar_send_message(module, "UnityInterfaceManager", "UnityRecieveMessage", "\xC0\x80"); }, LOTUSAR_ERR_INVALID_ARGUMENT},
       {"model not UTF-8", [&] { return lotusar_set_device_model(module, "\xFF"); }, LOTUSAR_ERR_INVALID_ARGUMENT},
       {"render NULL", [&] { return lotusar_render(module, nullptr, 108, 192, 432); }, LOTUSAR_ERR_INVALID_ARGUMENT},
+      {"cameras at NULL", [&] { return lotusar_set_cameras(module, nullptr, 2); }, LOTUSAR_ERR_INVALID_ARGUMENT},
+      {"paused 2", [&] { return lotusar_set_paused(module, 2); }, LOTUSAR_ERR_INVALID_ARGUMENT},
+      {"key down 3", [&] { return lotusar_push_key(module, LOTUSAR_KEY_BACK, 3, 2000); }, LOTUSAR_ERR_INVALID_ARGUMENT},
       {"render wrong size", [&] { return lotusar_render(module, pixels.data(), 32, 32, 128); }, LOTUSAR_ERR_INVALID_ARGUMENT},
   };
   for (const Case& c : cases) {
@@ -224,7 +230,8 @@ TEST_F(DeviceInputTest, BadInputIsRefusedWithItsCodeAndOneLineAndChangesNothing)
     EXPECT_EQ(lotus::Compass::Current().trueHeading(), 90.0f);
     ASSERT_EQ(lotus::TouchScreen::Current().touchCount(), 1);
     EXPECT_EQ(lotus::TouchScreen::Current().GetTouch(0).position.x, 1.0f);
-    EXPECT_FALSE(lotus::WebCamDevices::Current().frame());
+    ASSERT_TRUE(lotus::WebCamDevices::Current().frame());
+    EXPECT_EQ(lotus::WebCamDevices::Current().frame()->width, 4) << "no refused frame took its place";
     EXPECT_EQ(lotus::Device::Current().model(), "Lotus Virtual Phone");
   });
 }
