@@ -87,5 +87,29 @@ void BM_NavigationScreenPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_NavigationScreenPicture)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// What lotusar_render does for a host that shows the picture on a bitmap: Draw is a frame that draws
+// its picture (all cameras, then the overlay) and copies it into the host's buffer; Copy is a second
+// call for the same frame, the copy alone.
+void BM_HostRenderNavigation(benchmark::State& state) {
+  Log::SetEnabled(false);
+  NavigationBenchScene scene(100);
+  if (!scene.loaded()) state.SkipWithError("the scene did not load");
+  else if (!StartNavigation(scene)) state.SkipWithError("navigation did not start");
+  scene.module().Run([] { Device::Current().SetScreenSize(1080, 1920); });
+  scene.module().Frame(1.0 / 30);
+  std::vector<std::uint8_t> host(1080u * 1920u * 4u);
+  const bool draw = state.range(0) == 1;
+  if (scene.module().RenderInto(host.data(), 1080, 1920, 1080 * 4) != Module::PictureResult::Drawn)
+    state.SkipWithError("the picture was refused");
+  for (auto _ : state) {
+    if (draw) scene.module().Frame(1.0 / 30);
+    scene.module().RenderInto(host.data(), 1080, 1920, 1080 * 4);
+    benchmark::DoNotOptimize(host.data());
+  }
+  state.SetLabel(draw ? "frame + picture" : "copy");
+  Log::SetEnabled(true);
+}
+BENCHMARK(BM_HostRenderNavigation)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace lotus

@@ -1,16 +1,36 @@
 #include "module/Module.h"
 
+#include <cstring>
+
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
 #include "platform/device/Device.h"
+#include "platform/device/LocationService.h"
 #include "platform/host/HostConnection.h"
+#include "platform/render/RenderService.h"
 #include "platform/text/Localization.h"
 #include "scenes/SceneCatalogue.h"
 
 namespace lotus {
+namespace {
 
-Module::Module(const ModuleConfig& config) {
+DeviceFeed& FeedOf(Engine& engine) {
+  EngineScope scope(engine);
+  return engine.Service<DeviceFeed>();
+}
+
+// Clears frameThread_ however the frame ends.
+struct FrameThreadMark {
+  std::atomic<std::thread::id>& mark;
+  explicit FrameThreadMark(std::atomic<std::thread::id>& m) : mark(m) { mark.store(std::this_thread::get_id()); }
+  ~FrameThreadMark() { mark.store(std::thread::id()); }
+};
+
+}  // namespace
+
+Module::Module(const ModuleConfig& config) : feed_(FeedOf(engine_)) {
   EngineScope scope(engine_);
+  feed_.SetReferenceImages(config.referenceImages);
   engine_.random().Seed(config.seed);
   Application& app = Application::Current();
   app.assetsPath = config.assetsDir;
@@ -22,25 +42,77 @@ Module::Module(const ModuleConfig& config) {
   engine_.LoadSceneNow("EmptyScene");
   // The first scene is fully started before the host can call: the bridge's handlers are in place.
   engine_.RunPendingStarts();
+  Publish();
 }
 
 Module::~Module() = default;
 
-bool Module::Frame(double deltaSeconds) { return engine_.Frame(deltaSeconds); }
+bool Module::Frame(double deltaSeconds) {
+  if (OnFrameThread()) return false;
+  std::lock_guard lock(frameMutex_);
+  FrameThreadMark mark(frameThread_);
+  const bool ran = engine_.Frame(deltaSeconds);
+  EngineScope scope(engine_);
+  Publish();
+  return ran;
+}
+
+void Module::Publish() {
+  const Device& device = Device::Current();
+  shownWidth_.store(device.screenWidth());
+  shownHeight_.store(device.screenHeight());
+  const LocationServiceStatus status = LocationService::Current().status();
+  locationTakesFixes_.store(status == LocationServiceStatus::Initializing || status == LocationServiceStatus::Running);
+}
+
+Module::PictureResult Module::RenderInto(std::uint8_t* rgba, int width, int height, int strideBytes) {
+  if (OnFrameThread()) return PictureResult::Reentrant;
+  std::lock_guard lock(frameMutex_);
+  FrameThreadMark mark(frameThread_);
+  EngineScope scope(engine_);
+  RenderService& render = engine_.Service<RenderService>();
+  const RenderTarget& screen = render.Screen();
+  if (width != screen.width() || height != screen.height()) return PictureResult::WrongSize;
+  picturesWanted_.store(true);
+  if (render.screenFrame() != engine_.frameCount() || engine_.frameCount() == 0) render.DrawScreen();
+  // The engine's rows go bottom up, the host's top first.
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(strideBytes),
+                &screen.color.pixels[static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width)], row);
+  return PictureResult::Drawn;
+}
+
+bool Module::HasRoom(std::size_t bytes, const std::string& what) {
+  if (queue_.size() < kMaxQueuedCalls && queuedBytes_ + bytes <= kMaxQueuedBytes) return true;
+  if (!refusalLogged_)
+    Log::Error(Cat(what, " refused: ", queue_.size(), " calls (", queuedBytes_,
+                   " bytes) already wait for the next frame; the host sends faster than frames run"));
+  refusalLogged_ = true;
+  return false;
+}
 
 bool Module::PostHostCall(std::string object, std::string operation, std::string text) {
   const std::size_t bytes = object.size() + operation.size() + text.size();
   std::lock_guard lock(queueMutex_);
-  if (queue_.size() >= kMaxQueuedCalls || queuedBytes_ + bytes > kMaxQueuedBytes) {
-    if (!refusalLogged_)
-      Log::Error(Cat("host call ", operation, " refused: ", queue_.size(), " calls (", queuedBytes_,
-                     " bytes) already wait for the next frame; the host sends faster than frames run"));
-    refusalLogged_ = true;
-    return false;
-  }
+  if (!HasRoom(bytes, Cat("host call ", operation))) return false;
   queuedBytes_ += bytes;
-  queue_.push_back({std::move(object), std::move(operation), std::move(text)});
+  queue_.push_back({std::move(object), std::move(operation), std::move(text), {}});
   return true;
+}
+
+Posting Module::Submit(std::size_t bytes, const std::function<FeedChange()>& check) {
+  std::lock_guard lock(queueMutex_);
+  if (!HasRoom(bytes, "device input")) return {true, FeedError::None};
+  FeedChange change = check();
+  if (!change) return {false, change.error};
+  queuedBytes_ += change.bytes;
+  queue_.push_back({{}, {}, {}, std::move(change.apply)});
+  return {};
+}
+
+Posting Module::Post(std::function<void()> apply, std::size_t bytes) {
+  return Submit(bytes, [&] { return FeedChange{FeedError::None, std::move(apply), bytes}; });
 }
 
 void Module::DispatchHostCalls() {
@@ -51,7 +123,12 @@ void Module::DispatchHostCalls() {
     queuedBytes_ = 0;
     refusalLogged_ = false;
   }
-  for (const HostCall& call : calls) DeliverHostCall(call.object, call.operation, call.text);
+  // Asked for before the Render phase, so a host that takes pictures gets each frame's.
+  if (picturesWanted_.load()) engine_.Service<RenderService>().RequestScreenFrame();
+  for (const HostCall& call : calls) {
+    if (call.apply) Engine::Guard("a device input", nullptr, call.apply);
+    else DeliverHostCall(call.object, call.operation, call.text);
+  }
 }
 
 void Module::DeliverHostCall(const std::string& object, const std::string& operation, const std::string& text) {
@@ -77,9 +154,13 @@ void Module::SetJavaBridge(std::shared_ptr<JavaBridge> bridge) {
 
 LocalJavaBridge& Module::UseLocalHost() {
   auto local = std::make_shared<LocalJavaBridge>();
-  engine_.Service<HostConnection>().bridge = local;
-  localHost_ = local;
+  UseLocalHost(local);
   return *local;
+}
+
+void Module::UseLocalHost(std::shared_ptr<LocalJavaBridge> host) {
+  engine_.Service<HostConnection>().bridge = host;
+  localHost_ = std::move(host);
 }
 
 }  // namespace lotus

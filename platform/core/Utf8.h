@@ -14,6 +14,8 @@ bool IsValidUtf8(std::string_view text);
 std::string SanitizeUtf8(std::string_view text);
 // Code points above U+FFFF become surrogate pairs.
 std::u16string Utf8ToUtf16(std::string_view text);
+// Whether every surrogate has its partner.
+bool IsWellFormedUtf16(std::u16string_view text);
 // A surrogate without its partner becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 

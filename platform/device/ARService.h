@@ -9,6 +9,7 @@
 // A session that stops running goes back to Ready; one that runs again resumes in the same frame of
 // reference. Only Reset (the session component going away) makes the next start a fresh session,
 // whose frame begins where the phone is then.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -72,6 +73,10 @@ class ARService {
   // with a log line.
   void SetCameraPose(const ARPose& pose);
   void SetTrackedPicture(std::optional<ARTrackedPicture> picture);
+  // The framework's projection of its camera (column-major, OpenGL clip space), as a host reports it
+  // with each frame; all zero when it has none.
+  void SetProjection(const std::array<float, 16>& projection) { projection_ = projection; }
+  const std::array<float, 16>& projection() const { return projection_; }
   // Advances the state once per frame; later calls in the same frame do nothing, so a feeder may call
   // it before it reads the state, whatever order the input handlers run in.
   void Step();
@@ -89,6 +94,7 @@ class ARService {
   std::uint64_t lastStepFrame_ = UINT64_MAX;
   std::optional<ARPose> pose_;
   std::optional<ARTrackedPicture> picture_;
+  std::array<float, 16> projection_{};
 };
 
 }  // namespace lotus

@@ -10,7 +10,8 @@ namespace {
 
 constexpr std::string_view kNamedKeys[] = {
     "Space",     "Return",     "Escape",    "Backspace",   "Tab",         "UpArrow",      "DownArrow",
-    "LeftArrow", "RightArrow", "LeftShift", "RightShift", "LeftControl", "RightControl",
+    "LeftArrow", "RightArrow", "LeftShift", "RightShift", "LeftControl", "RightControl", "VolumeUp",
+    "VolumeDown",
 };
 static_assert(26 + 10 + std::size(kNamedKeys) == Keyboard::kKeyCount);
 

@@ -3,7 +3,8 @@
 // fills with key events between frames.
 //
 // Names: a letter ("W", "w"), a digit ("1" or "Alpha1"), or one of Space, Return, Escape, Backspace,
-// Tab, UpArrow, DownArrow, LeftArrow, RightArrow, LeftShift, RightShift, LeftControl, RightControl;
+// Tab, UpArrow, DownArrow, LeftArrow, RightArrow, LeftShift, RightShift, LeftControl, RightControl,
+// VolumeUp, VolumeDown (a phone's keys; its back key is Escape);
 // case does not matter. Events are applied at Phase::Input, one per key and frame, so a key pressed
 // and released between two frames reads as pressed in one frame and released in the next.
 #include <array>
@@ -35,7 +36,7 @@ class Keyboard {
   // One frame's step; the engine calls it at Phase::Input.
   void Latch();
 
-  static constexpr int kKeyCount = 26 + 10 + 13;
+  static constexpr int kKeyCount = 26 + 10 + 15;
   // The key's index, or -1 for a name that is not a key.
   static int KeyIndex(std::string_view name);
 

@@ -11,6 +11,7 @@
 #include "platform/device/Accelerometer.h"
 #include "platform/device/CameraAttitude.h"
 #include "platform/device/Compass.h"
+#include "platform/device/DeviceFeed.h"
 #include "platform/device/Geo.h"
 #include "platform/device/Gyroscope.h"
 #include "platform/device/Microphone.h"
@@ -82,6 +83,7 @@ VirtualDevice::VirtualDevice() : engine_(Engine::CurrentOrNull()) {
   ar_ = &engine_->Service<ARService>();
   webcams_ = &engine_->Service<WebCamDevices>();
   microphone_ = &engine_->Service<Microphone>();
+  feed_ = &engine_->Service<DeviceFeed>();
   ar_->SetSupport(ARSupport::Tracking);
   webcams_->SetDevices(*ParseWebCamList("back,front"));
   microphone_->SetDevices({"Built-in Microphone"});
@@ -211,11 +213,14 @@ void VirtualDevice::FeedLocation(double now) {
   locationService_->Step(now);
   const bool running = locationService_->status() == LocationServiceStatus::Running;
   if (running) {
+    auto push = [&](const LocationInfo& f) {
+      Apply(feed_->LocationFix(f.latitude, f.longitude, f.altitude, f.horizontalAccuracy, f.verticalAccuracy, f.timestamp));
+    };
     if (!wasRunning_ || moved_) {
-      locationService_->PushFix(MakeFix(now));
+      push(MakeFix(now));
       nextFixAt_ = now + kFixIntervalSeconds;
     } else if (now + kTimeSlack >= nextFixAt_) {
-      locationService_->PushFix(MakeFix(now));
+      push(MakeFix(now));
       while (nextFixAt_ <= now + kTimeSlack) nextFixAt_ += kFixIntervalSeconds;
     }
   }
@@ -236,19 +241,24 @@ LocationInfo VirtualDevice::MakeFix(double now) {
   return {kClockEpochSeconds + now, p.latitude, p.longitude, altitude_, accuracy, accuracy};
 }
 
+std::int64_t VirtualDevice::Nanoseconds(double now) const { return std::llround(now * 1e9); }
+
+void VirtualDevice::Apply(FeedChange change) {
+  if (change) change.apply();  // a refusal has said why
+}
+
 void VirtualDevice::FeedSensors(double dt) {
+  const std::int64_t at = Nanoseconds(engine_->time());
   float heading = heading_;
   if (compassNoise_ > 0) heading += engine_->random().Range(-compassNoise_, compassNoise_);
-  compass_->SetTrueHeading(heading);
-  compass_->SetMagneticHeading(heading);
-  compass_->SetHeadingAccuracy(compassNoise_);
+  Apply(feed_->Compass(heading, heading, compassNoise_, at));
 
   const Quaternion attitude = AttitudeFromCameraRotation(viewRotation());
-  gyroscope_->SetAttitude(attitude);
-  gyroscope_->SetRotationRate(hasLastAttitude_ ? RotationRate(lastAttitude_, attitude, dt) : Vector3::Zero());
+  const Vector3 rate = hasLastAttitude_ ? RotationRate(lastAttitude_, attitude, dt) : Vector3::Zero();
+  Apply(feed_->Gyroscope(attitude, rate, at));
   lastAttitude_ = attitude;
   hasLastAttitude_ = true;
-  accelerometer_->SetAcceleration(GravityFromAttitude(attitude) + jolt_);
+  Apply(feed_->Accelerometer(GravityFromAttitude(attitude) + jolt_, at));
   jolt_ = Vector3::Zero();
 }
 
@@ -363,14 +373,21 @@ void VirtualDevice::FeedAR() {
   }
   if (arSession_ == 0 || !ar_->sessionRunning()) return;
   const ARPose camera = arCameraPose();
-  ar_->SetCameraPose(camera);
-  if (pictureName_.empty() || picturePlaced_ || ar_->state() != ARSessionState::SessionTracking) return;
-  const Vector3 ahead = camera.rotation * Vector3::Forward();
-  const Vector3 up = camera.rotation * Vector3::Up();
-  // The picture's face (its y axis) looks back at the camera, its top towards the top of the screen.
-  ar_->SetTrackedPicture(ARTrackedPicture{
-      pictureName_, {camera.position + ahead * kTrackedPictureDistanceMetres, Quaternion::LookRotation(up, -ahead)}});
-  picturePlaced_ = true;
+  if (!pictureName_.empty() && !picturePlaced_ && ar_->state() == ARSessionState::SessionTracking) {
+    const Vector3 ahead = camera.rotation * Vector3::Forward();
+    const Vector3 up = camera.rotation * Vector3::Up();
+    // The picture's face (its y axis) looks back at the camera, its top towards the top of the screen.
+    picturePose_ = {camera.position + ahead * kTrackedPictureDistanceMetres, Quaternion::LookRotation(up, -ahead)};
+    picturePlaced_ = true;
+  }
+  HostARFrame frame;
+  frame.tracking = ar_->support() == ARSupport::Tracking ? HostTracking::Tracking : HostTracking::Limited;
+  frame.camera = HostPoseOf(camera);
+  frame.timestampNs = Nanoseconds(engine_->time());
+  if (picturePlaced_)
+    frame.images.push_back({pictureName_, HostPoseOf(picturePose_), {kTrackedPictureSizeMetres, kTrackedPictureSizeMetres},
+                            HostTracking::Tracking});
+  Apply(feed_->ARFrame(frame));
 }
 
 void VirtualDevice::FeedMicrophone(double dt) {

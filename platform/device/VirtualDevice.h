@@ -15,6 +15,12 @@
 //   (x to the right of that first facing, y up, z along it), and the compass plays no part;
 //   while the microphone records, it gets the samples of the time since the last step.
 // Noise (off by default) is drawn from the engine's seeded Random, so a run repeats for a seed.
+//
+// The fixes, the sensors and the AR framework's frames go through the DeviceFeed as a host's do, in a
+// host's units and axes (timestamps are the scene time in nanoseconds), so a scenario runs the checks
+// and conversions a phone's readings meet; they apply at once, in this input step. The cameras' picture
+// and the services' startup are the virtual phone's own: it plays a phone whose frames the scenes
+// turn upright themselves, by the rotation it reports.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,6 +40,8 @@ class Gyroscope;
 class Accelerometer;
 class Microphone;
 class WavStream;
+class DeviceFeed;
+struct FeedChange;
 
 // How the phone's location service behaves, as a scenario sets it. It takes effect at once: Off is the
 // visitor's switch (a started service stops, and a start leaves it stopped); the others switch location
@@ -56,6 +64,8 @@ class VirtualDevice {
   static constexpr float kFixAccuracyMetres = 5.0f;
   // How far ahead of the camera a tracked picture comes into view.
   static constexpr float kTrackedPictureDistanceMetres = 0.4f;
+  // The printed picture's side, as the AR framework reports it with the picture's pose.
+  static constexpr float kTrackedPictureSizeMetres = 0.21f;
   static constexpr float kMicrophoneToneHz = 440.0f;
   static constexpr float kMaxMicrophoneToneHz = 20000.0f;
 
@@ -141,6 +151,8 @@ class VirtualDevice {
   void FeedSensors(double dt);
   void FeedAR();
   void FeedMicrophone(double dt);
+  std::int64_t Nanoseconds(double now) const;
+  static void Apply(FeedChange change);
 
   Engine* engine_ = nullptr;
   LocationService* locationService_ = nullptr;
@@ -150,6 +162,7 @@ class VirtualDevice {
   ARService* ar_ = nullptr;
   WebCamDevices* webcams_ = nullptr;
   Microphone* microphone_ = nullptr;
+  DeviceFeed* feed_ = nullptr;
 
   double latitude_ = 0;
   double longitude_ = 0;
@@ -183,6 +196,7 @@ class VirtualDevice {
   float arOriginHeading_ = 0;
   std::string pictureName_;
   bool picturePlaced_ = false;
+  ARPose picturePose_;  // in the session's frame, once placed
 
   float micLevel_ = 0;
   float micToneHz_ = kMicrophoneToneHz;

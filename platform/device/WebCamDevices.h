@@ -48,11 +48,20 @@ class WebCamDevices {
   void SetDevices(std::vector<WebCamDevice> devices) { devices_ = std::move(devices); }
   void SetFrame(std::shared_ptr<const Picture> frame);
   void SetVideoRotationAngle(int degrees) { rotation_ = degrees; }
+  // Degrees across and up the upright picture, as the host reports its camera; 0 until it does.
+  void SetFieldOfView(float horizontalDegrees, float verticalDegrees) {
+    horizontalFov_ = horizontalDegrees;
+    verticalFov_ = verticalDegrees;
+  }
+  float horizontalFieldOfView() const { return horizontalFov_; }
+  float verticalFieldOfView() const { return verticalFov_; }
 
  private:
   std::vector<WebCamDevice> devices_;
   std::shared_ptr<const Picture> frame_;
   int rotation_ = 0;
+  float horizontalFov_ = 0;
+  float verticalFov_ = 0;
   std::uint64_t inputSteps_ = 0;
 };
 

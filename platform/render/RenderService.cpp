@@ -127,6 +127,20 @@ void RenderService::RunRenderPhase() {
   if (Camera* c = overlayCamera.Get()) PaintOverlay(*c, Screen());
 }
 
+void RenderService::DrawScreen() {
+  Ref<Camera> overlayCamera;
+  Screen().Resize(Screen().width(), Screen().height());  // black, as a phone's screen under no camera
+  for (const Ref<Camera>& ref : CamerasInDepthOrder()) {
+    Camera* camera = ref.Get();
+    if (camera == nullptr || camera->IsDestroying() || !camera->isActiveAndEnabled() || camera->targetTexture) continue;
+    RenderCamera(*camera, Screen());
+    if (!overlayCamera || overlayCamera->gameObject().tag() != "MainCamera") overlayCamera = ref;
+  }
+  canvasCamerasDrawn_ = false;
+  screenFrame_ = engine_.frameCount();
+  if (Camera* c = overlayCamera.Get()) PaintOverlay(*c, Screen());
+}
+
 void RenderService::RenderCanvasCameras() {
   canvasCamerasDrawn_ = true;  // also keeps the cameras below from starting this again
   for (const Ref<Camera>& ref : CamerasInDepthOrder()) {

@@ -59,6 +59,10 @@ class RenderService {
   // Renders one camera into `target` now (see above), without overlays and without OnPostRender.
   // An empty target, or a camera that cannot render (Projection.h), is logged once and left alone.
   void RenderCamera(const Camera& camera, RenderTarget& target);
+  // Draws the screen picture now, as the Render phase draws it when asked (cameras without a target in
+  // depth order, then the overlay), without the cameras' OnPostRender: for a host that wants the
+  // picture of a frame that did not draw one.
+  void DrawScreen();
   // Runs the Overlay painters into `target`, as the screen picture does after its cameras.
   void PaintOverlay(const Camera& camera, RenderTarget& target);
 

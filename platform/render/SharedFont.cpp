@@ -68,6 +68,9 @@ std::vector<std::unique_ptr<Font>> OpenFonts() {
   return OpenInstalled();
 }
 
+// The font generation whose lack of any font has been logged.
+std::atomic<std::uint64_t> gNoFontSaidFor{UINT64_MAX};
+
 struct Loaded {
   std::uint64_t generation = 0;
   std::unique_ptr<GlyphCache> cache;
@@ -91,8 +94,9 @@ GlyphCache* SharedGlyphCache() {
     FontSet fonts(OpenFonts());
     if (!fonts.empty())
       state->cache = std::make_unique<GlyphCache>(std::move(fonts));
-    else
-      Log::Warning("no CJK font found: install fonts-wqy-microhei; texts are drawn as boxes");
+    else if (gNoFontSaidFor.exchange(generation) != generation)  // once for the process, not per thread
+      Log::Warning("no font: the host gave none (lotusar_set_font_files), LOTUS_FONT names none that opens, and "
+                   "no CJK font is installed (on Debian: fonts-wqy-microhei); texts are drawn as boxes");
   }
   return state->cache.get();
 }
@@ -117,6 +121,9 @@ std::vector<std::string> SplitFontList(std::string_view list) {
   return files;
 }
 
-void ResetSharedFont() { State().reset(); }
+void ResetSharedFont() {
+  State().reset();
+  gNoFontSaidFor.store(UINT64_MAX);  // a search made anew says again that it found nothing
+}
 
 }  // namespace lotus

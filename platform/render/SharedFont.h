@@ -6,8 +6,8 @@
 // and then only the files of that list, in its order, so that a run can be pinned to its fonts or to
 // none (a file that does not open gets a log line and is passed over); else the first of the CJK fonts
 // that Debian's packages install, followed by the emoji font when it is installed. When no font
-// opens, one log line names the package to install, and texts are measured by the em rule of
-// TextLayout.h and drawn as boxes.
+// opens, one log line for the process says where fonts come from (a phone's host names its own), and
+// texts are measured by the em rule of TextLayout.h and drawn as boxes.
 #include <string>
 #include <string_view>
 #include <vector>

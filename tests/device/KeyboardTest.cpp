@@ -54,7 +54,7 @@ TEST_F(KeyboardTest, NamesAreLettersDigitsAndAFewNamedKeys) {
   for (char c = 'A'; c <= 'Z'; ++c) seen.insert(Keyboard::KeyIndex(std::string(1, c)));
   for (char c = '0'; c <= '9'; ++c) seen.insert(Keyboard::KeyIndex(std::string(1, c)));
   for (const char* n : {"Space", "Return", "Escape", "Backspace", "Tab", "UpArrow", "DownArrow", "LeftArrow",
-                        "RightArrow", "LeftShift", "RightShift", "LeftControl", "RightControl"})
+                        "RightArrow", "LeftShift", "RightShift", "LeftControl", "RightControl", "VolumeUp", "VolumeDown"})
     seen.insert(Keyboard::KeyIndex(n));
   EXPECT_EQ(seen.size(), static_cast<std::size_t>(Keyboard::kKeyCount));
   EXPECT_EQ(*seen.begin(), 0);

@@ -17,6 +17,9 @@
 #include "lotusar/lotusar.h"
 #include "module/abi/ModuleHandles.h"
 #include "navigation/NavigationSettings.h"
+#include "platform/device/Microphone.h"
+#include "platform/device/TouchScreen.h"
+#include "platform/device/WebCamDevices.h"
 
 // The binding's natives, linked into this program from lotus_abi.
 extern "C" {
@@ -30,6 +33,23 @@ JNIEXPORT jboolean JNICALL Java_com_lotusar_LotusAR_nativeIsValid(JNIEnv*, jclas
 JNIEXPORT void JNICALL Java_com_lotusar_LotusAR_nativeSetSetting(JNIEnv*, jclass, jlong, jstring, jstring);
 JNIEXPORT jboolean JNICALL Java_com_lotusar_LotusAR_nativePushLocation(JNIEnv*, jclass, jlong, jdouble, jdouble,
                                                                        jdouble, jfloat, jdouble);
+JNIEXPORT jintArray JNICALL Java_com_lotusar_LotusAR_nativeGetScreen(JNIEnv*, jclass, jlong);
+JNIEXPORT jint JNICALL Java_com_lotusar_LotusAR_nativeRender(JNIEnv*, jclass, jlong, jobject, jint, jint, jint);
+JNIEXPORT jint JNICALL Java_com_lotusar_LotusAR_nativeSetCameras(JNIEnv*, jclass, jlong, jintArray);
+JNIEXPORT jint JNICALL Java_com_lotusar_LotusAR_nativePushCameraNv21(JNIEnv*, jclass, jlong, jbyteArray, jint, jint,
+                                                                     jint, jint, jlong);
+JNIEXPORT jint JNICALL Java_com_lotusar_LotusAR_nativePushCameraYuv420(JNIEnv*, jclass, jlong, jobject, jint, jobject,
+                                                                       jobject, jint, jint, jint, jint, jint, jint,
+                                                                       jlong);
+JNIEXPORT jint JNICALL Java_com_lotusar_LotusAR_nativePushTouch(JNIEnv*, jclass, jlong, jint, jint, jfloat, jfloat,
+                                                                jlong);
+JNIEXPORT jint JNICALL Java_com_lotusar_LotusAR_nativeSetArAvailability(JNIEnv*, jclass, jlong, jint);
+JNIEXPORT jint JNICALL Java_com_lotusar_LotusAR_nativePushArFrame(JNIEnv*, jclass, jlong, jint, jfloatArray,
+                                                                  jfloatArray, jobjectArray, jfloatArray, jfloatArray,
+                                                                  jintArray, jlong);
+JNIEXPORT jint JNICALL Java_com_lotusar_LotusAR_nativeSetMicrophones(JNIEnv*, jclass, jlong, jobjectArray);
+JNIEXPORT jint JNICALL Java_com_lotusar_LotusAR_nativePushMicrophoneInt16(JNIEnv*, jclass, jlong, jshortArray, jint,
+                                                                          jint, jlong);
 }
 
 namespace lotus::jnitest {
@@ -65,6 +85,27 @@ class ModuleEndToEndTest : public JniTest {
            reinterpret_cast<void*>(&Java_com_lotusar_LotusAR_nativeSetSetting)},
           {const_cast<char*>("nativePushLocation"), const_cast<char*>("(JDDDFD)Z"),
            reinterpret_cast<void*>(&Java_com_lotusar_LotusAR_nativePushLocation)},
+          {const_cast<char*>("nativeGetScreen"), const_cast<char*>("(J)[I"),
+           reinterpret_cast<void*>(&Java_com_lotusar_LotusAR_nativeGetScreen)},
+          {const_cast<char*>("nativeRender"), const_cast<char*>("(JLjava/nio/ByteBuffer;III)I"),
+           reinterpret_cast<void*>(&Java_com_lotusar_LotusAR_nativeRender)},
+          {const_cast<char*>("nativeSetCameras"), const_cast<char*>("(J[I)I"),
+           reinterpret_cast<void*>(&Java_com_lotusar_LotusAR_nativeSetCameras)},
+          {const_cast<char*>("nativePushCameraNv21"), const_cast<char*>("(J[BIIIIJ)I"),
+           reinterpret_cast<void*>(&Java_com_lotusar_LotusAR_nativePushCameraNv21)},
+          {const_cast<char*>("nativePushCameraYuv420"),
+           const_cast<char*>("(JLjava/nio/ByteBuffer;ILjava/nio/ByteBuffer;Ljava/nio/ByteBuffer;IIIIIIJ)I"),
+           reinterpret_cast<void*>(&Java_com_lotusar_LotusAR_nativePushCameraYuv420)},
+          {const_cast<char*>("nativePushTouch"), const_cast<char*>("(JIIFFJ)I"),
+           reinterpret_cast<void*>(&Java_com_lotusar_LotusAR_nativePushTouch)},
+          {const_cast<char*>("nativeSetArAvailability"), const_cast<char*>("(JI)I"),
+           reinterpret_cast<void*>(&Java_com_lotusar_LotusAR_nativeSetArAvailability)},
+          {const_cast<char*>("nativePushArFrame"), const_cast<char*>("(JI[F[F[Ljava/lang/String;[F[F[IJ)I"),
+           reinterpret_cast<void*>(&Java_com_lotusar_LotusAR_nativePushArFrame)},
+          {const_cast<char*>("nativeSetMicrophones"), const_cast<char*>("(J[Ljava/lang/String;)I"),
+           reinterpret_cast<void*>(&Java_com_lotusar_LotusAR_nativeSetMicrophones)},
+          {const_cast<char*>("nativePushMicrophoneInt16"), const_cast<char*>("(J[SIIJ)I"),
+           reinterpret_cast<void*>(&Java_com_lotusar_LotusAR_nativePushMicrophoneInt16)},
       };
       ASSERT_EQ(env()->RegisterNatives(binding, natives, std::size(natives)), 0);
       registered_ = true;
@@ -110,6 +151,15 @@ class ModuleEndToEndTest : public JniTest {
     return out;
   }
   void Destroy(jlong module) { CallDriver("destroy", module); }
+  std::string DeviceInputs(jlong module) {
+    auto* answer = static_cast<jstring>(
+        env()->CallStaticObjectMethod(driver_, Method("deviceInputs", "(J)Ljava/lang/String;"), module));
+    EXPECT_FALSE(env()->ExceptionCheck());
+    const char* chars = answer != nullptr ? env()->GetStringUTFChars(answer, nullptr) : nullptr;
+    std::string out = chars != nullptr ? chars : "";
+    if (chars != nullptr) env()->ReleaseStringUTFChars(answer, chars);
+    return out;
+  }
 
   std::shared_ptr<Module> ModuleOf(jlong handle) {
     return FindModule(lotusar_module{static_cast<std::uint32_t>(handle)});
@@ -147,7 +197,6 @@ TEST_F(ModuleEndToEndTest, CommandFromJavaReachesTheBridgeAsUtf8) {
   const Case cases[] = {
       {"emoji", u"s-" + Units({char16_t(0xD83D), char16_t(0xDE4F)}), "s-\xF0\x9F\x99\x8F"},
       {"accents and CJK", u"Caf\u00E9 \u4E2D\u6587", "Caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87"},
-      {"unpaired surrogate", Units({u'a', char16_t(0xD83D), u'b'}), "a\xEF\xBF\xBD" "b"},
   };
   const jlong module = Start();
   ASSERT_NE(module, 0);
@@ -158,6 +207,10 @@ TEST_F(ModuleEndToEndTest, CommandFromJavaReachesTheBridgeAsUtf8) {
     Frame(module);
     EXPECT_EQ(UserSession(module), c.utf8);
   }
+  // A lone surrogate would cross as something the app never sent: the call is refused.
+  SendUserSession(module, Units({u'a', char16_t(0xD83D), u'b'}));
+  Frame(module);
+  EXPECT_EQ(UserSession(module), cases[1].utf8);
   Destroy(module);
 }
 
@@ -166,10 +219,31 @@ TEST_F(ModuleEndToEndTest, TheNewerCallsReachTheModuleFromJava) {
   ASSERT_NE(module, 0);
   // A key beyond U+FFFF crosses as UTF-16; no location service runs yet, so the fix is dropped.
   EXPECT_EQ(SettingsAndLocation(module, u"k-" + Units({char16_t(0xD83D), char16_t(0xDE4F)})), "valid 1, fix 0");
+  Frame(module);  // settings wait for it, as every host call does
   const std::string key = ModuleOf(module)->Run([] { return NavigationSettings::Current().directionsKey(); });
   EXPECT_EQ(key, "k-\xF0\x9F\x99\x8F");
   Destroy(module);
   EXPECT_EQ(SettingsAndLocation(module, u"x"), "valid 0, fix 0") << "a destroyed module is refused";
+}
+
+// The codes, in the driver's order: cameras; NV21, an array too short for its size; three planes;
+// a touch, the same finger again; AR availability, a frame, one with an image the library lacks; a
+// microphone list with a lone surrogate, a good one; sound, an array shorter than its count; the
+// picture, one into a buffer that is not direct; then the picture's first pixel.
+TEST_F(ModuleEndToEndTest, ThePhonesInputsCrossFromJavaAndThePictureComesBack) {
+  const jlong module = Start();
+  ASSERT_NE(module, 0);
+  EXPECT_EQ(DeviceInputs(module), "0 0 -2 0 0 -7 0 0 -2 -2 0 0 -2 0 -2 0,0,0,255");
+  ModuleOf(module)->Run([] {
+    EXPECT_EQ(Microphone::Current().devices(), std::vector<std::string>{"Mic \xE9\xBA\xA5"});
+    const TouchScreen& touches = TouchScreen::Current();
+    ASSERT_EQ(touches.touchCount(), 1);
+    EXPECT_EQ(touches.GetTouch(0).position.y, 1900.0f);
+    const std::shared_ptr<const Picture> frame = WebCamDevices::Current().frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->width, 64) << "the newest frame, the three-plane one, upright as it came";
+  });
+  Destroy(module);
 }
 
 // A long that is not a 32-bit id must not be cut down to the module it would name.

@@ -7,6 +7,7 @@
 
 #include "bridge/UnityInterfaceManager.h"
 #include "lotusar/lotusar.h"
+#include "support/CModule.h"
 #include "module/abi/ModuleHandles.h"
 #include "navigation/NavigationSettings.h"
 #include "platform/net/HttpClient.h"
@@ -23,19 +24,11 @@ void Record(void* user, const char* message) { static_cast<Received*>(user)->mes
 
 class CInterfaceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    lotusar_desc desc{};
-    assets = std::string(LOTUS_SOURCE_DIR) + "/assets";
-    data = std::filesystem::temp_directory_path().string();
-    desc.assets_dir = assets.c_str();
-    desc.data_dir = data.c_str();
-    module = lotusar_create(&desc);
-  }
+  void SetUp() override { module = lotus::test::CreateCModule(); }
   void TearDown() override { lotusar_destroy(module); }
   void Call(const char* op, const char* text) {
     ASSERT_EQ(lotusar_send_message(module, "UnityInterfaceManager", op, text), LOTUSAR_OK);
   }
-  std::string assets, data;
   lotusar_module module{};
 };
 
@@ -115,6 +108,7 @@ TEST_F(CInterfaceTest, DirectionsSettingsComeFromTheHostAndUnknownKeysAreRefused
   EXPECT_EQ(lotusar_set_setting(module, "directions.key", nullptr), LOTUSAR_ERR_INVALID_ARGUMENT);
   EXPECT_EQ(lotusar_set_setting(module, "net.timeout", "12.5"), LOTUSAR_OK);
   EXPECT_EQ(lotusar_set_setting(module, "net.max_redirects", "many"), LOTUSAR_ERR_INVALID_ARGUMENT);
+  ASSERT_EQ(lotusar_frame(module, 1.0 / 30), LOTUSAR_OK);  // settings, like every host call, wait for it
   EXPECT_EQ(lotus::FindModule(module)->Run([] { return lotus::HttpClient::Current().limits().totalTimeout; }), 12.5);
   auto settings = lotus::FindModule(module)->Run([] {
     lotus::NavigationSettings& s = lotus::NavigationSettings::Current();
@@ -127,12 +121,16 @@ TEST_F(CInterfaceTest, DirectionsSettingsComeFromTheHostAndUnknownKeysAreRefused
 TEST_F(CInterfaceTest, LocationFixesAreTakenOnlyWhileTheServiceRunsAndTheSwitchIsTheVisitors) {
   EXPECT_EQ(lotusar_push_location(module, 22.3, 114.0, 0, 5, 1.7e9), LOTUSAR_ERR_FAILED) << "nothing started it";
   auto service = [&](auto f) { return lotus::FindModule(module)->Run([&] { return f(lotus::LocationService::Current()); }); };
+  auto frame = [&] { ASSERT_EQ(lotusar_frame(module, 1.0 / 30), LOTUSAR_OK); };
   EXPECT_FALSE(service([](lotus::LocationService& s) { return s.hasData(); }));
   service([](lotus::LocationService& s) { s.Start(1, 1); return 0; });
+  frame();  // the host hears that the service runs from the frame that started it
   EXPECT_EQ(lotusar_push_location(module, 22.3, 114.0, 12, 5, 1.7e9), LOTUSAR_OK);
+  frame();
   EXPECT_EQ(service([](lotus::LocationService& s) { return s.lastData().latitude; }), 22.3);
   EXPECT_EQ(lotusar_set_location_enabled(module, 2), LOTUSAR_ERR_INVALID_ARGUMENT);
   EXPECT_EQ(lotusar_set_location_enabled(module, 0), LOTUSAR_OK);
+  frame();
   EXPECT_FALSE(service([](lotus::LocationService& s) { return s.isEnabledByUser(); }));
   EXPECT_EQ(service([](lotus::LocationService& s) { return s.status(); }), lotus::LocationServiceStatus::Stopped);
   EXPECT_EQ(lotusar_push_location(module, 1, 2, 0, 5, 1.7e9), LOTUSAR_ERR_FAILED);

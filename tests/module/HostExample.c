@@ -2,7 +2,9 @@
  * labels. README.md holds the lines between the two marks; a test keeps the two the same. */
 #include "module/HostExample.h"
 
+#include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "lotusar/lotusar.h"
@@ -32,6 +34,13 @@ int show_navigation(const char* assets_dir, const char* data_dir, const char* si
     lotusar_push_location(m, lat, lon, 0, 5, 1.7e9 + frame / 30.0);
     lotusar_frame(m, 1.0 / 30);
     wait_for_next_frame();
+  }
+  if (loaded) { /* what the visitor sees, for the host's bitmap: RGBA rows, top first */
+    int32_t width = 0, height = 0;
+    lotusar_get_screen(m, &width, &height);
+    uint8_t* picture = malloc((size_t)width * (size_t)height * 4);
+    loaded = picture != NULL && lotusar_render(m, picture, width, height, width * 4) == LOTUSAR_OK;
+    free(picture);
   }
   lotusar_destroy(m);
   return loaded;

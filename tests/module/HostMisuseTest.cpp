@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lotusar/lotusar.h"
+#include "support/CModule.h"
 #include "module/Module.h"
 #include "module/abi/ModuleHandles.h"
 #include "platform/engine/Engine.h"
@@ -20,14 +21,7 @@ namespace {
 
 class HostMisuseTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    lotusar_desc desc{};
-    assets = std::string(LOTUS_SOURCE_DIR) + "/assets";
-    data = std::filesystem::temp_directory_path().string();
-    desc.assets_dir = assets.c_str();
-    desc.data_dir = data.c_str();
-    module = lotusar_create(&desc);
-  }
+  void SetUp() override { module = lotus::test::CreateCModule(); }
   void TearDown() override {
     lotusar_set_log_sink(nullptr, nullptr);
     lotusar_destroy(module);
@@ -38,7 +32,6 @@ class HostMisuseTest : public ::testing::Test {
   double Time() {
     return lotus::FindModule(module)->Run([](void) { return lotus::Engine::Current().time(); });
   }
-  std::string assets, data;
   lotusar_module module{};
 };
 

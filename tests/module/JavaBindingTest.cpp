@@ -45,8 +45,8 @@ TEST(JavaBindingTest, EveryCallOfTheCInterfaceHasItsNativeAndItsJniFunction) {
   const std::string header = ReadFile(LOTUS_SOURCE_DIR "/include/lotusar/lotusar.h");
   const std::string java = ReadFile(LOTUS_SOURCE_DIR "/module/java/com/lotusar/LotusAR.java");
   const std::string jni = ReadFile(LOTUS_SOURCE_DIR "/module/abi/JniBinding.cpp");
-  const std::set<std::string> cCalls = Matches(header, std::regex(R"(\b(lotusar_[a-z_]+)\()"));
-  const std::set<std::string> natives = Matches(java, std::regex(R"(native \w+\s+(native\w+)\()"));
+  const std::set<std::string> cCalls = Matches(header, std::regex(R"(\b(lotusar_[a-z0-9_]+)\()"));
+  const std::set<std::string> natives = Matches(java, std::regex(R"(native [\w\[\]]+\s+(native\w+)\()"));
   ASSERT_GT(cCalls.size(), 10u);
   std::set<std::string> expected;
   for (const std::string& c : cCalls)

@@ -93,7 +93,7 @@ TEST(SharedFontTest, WhenNoFileOpensThereAreNoFonts) {
   LogCapture log;
   FontPin pin(kNoFont);
   EXPECT_EQ(SharedFonts(), nullptr);
-  EXPECT_TRUE(log.Contains("no CJK font found"));
+  EXPECT_TRUE(log.Contains("no font: the host gave none"));
 }
 
 }  // namespace

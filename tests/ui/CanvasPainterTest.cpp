@@ -282,7 +282,7 @@ TEST_F(CanvasPaint, WithoutAFontATextShowsAFaintBoxOverEachLineWhereItsAlignment
   EXPECT_TRUE(Near(ScreenFrame().color.at(2, 60), kBlack));
   int lines = 0;
   for (const std::string& line : log.lines())
-    lines += line.find("no CJK font found: install fonts-wqy-microhei; texts are drawn as boxes") != std::string::npos;
+    lines += line.find("no font: ") != std::string::npos;
   EXPECT_EQ(lines, 1) << "once, however many texts are measured and drawn";
 }
 

@@ -12,7 +12,6 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/core/Parse.h"
 #include "platform/device/Device.h"
-#include "platform/device/TouchScreen.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "tools/host/Arguments.h"
@@ -28,9 +27,9 @@ constexpr int kTapFinger = 0;
 
 // A tap as a finger makes it: down, a frame, up, a frame.
 void TapAt(Scenario& s, float x, float y) {
-  s.module().Run([&] { TouchScreen::Current().TouchDown(kTapFinger, x, y); });
+  s.Touch(kTapFinger, HostTouchPhase::Down, x, y);
   s.Frame();
-  s.module().Run([&] { TouchScreen::Current().TouchUp(kTapFinger, x, y); });
+  s.Touch(kTapFinger, HostTouchPhase::Up, x, y);
   s.Frame();
 }
 

@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "platform/core/Parse.h"
-#include "platform/device/TouchScreen.h"
 #include "tools/host/Arguments.h"
 #include "tools/host/Directive.h"
 #include "tools/host/Scenario.h"
@@ -35,9 +34,9 @@ std::optional<std::string> CheckPixels(const Args& args, std::size_t first, std:
   return std::nullopt;
 }
 
-// Finger events queued by `feed`, then one frame that delivers them.
-void Step(Scenario& s, const std::function<void(TouchScreen&)>& feed) {
-  s.module().Run([&] { feed(TouchScreen::Current()); });
+// Finger events sent by `feed`, as a phone's host sends them, then one frame that delivers them.
+void Step(Scenario& s, const std::function<void()>& feed) {
+  feed();
   s.Frame();
 }
 
@@ -61,10 +60,9 @@ Directive TouchDirective() {
             const int id = static_cast<int>(*ReadWhole(args[0], 0, kMaxFingerId));
             const float x = *ReadPixel(args[2]), y = *ReadPixel(args[3]);
             const std::string& phase = args[1].text;
-            Step(s, [&](TouchScreen& t) {
-              if (phase == "down") t.TouchDown(id, x, y);
-              else if (phase == "move") t.TouchMove(id, x, y);
-              else t.TouchUp(id, x, y);
+            Step(s, [&] {
+              s.Touch(id, phase == "down" ? HostTouchPhase::Down : phase == "move" ? HostTouchPhase::Move : HostTouchPhase::Up,
+                      x, y);
             });
             return StepResult::Ok();
           }};
@@ -85,24 +83,21 @@ Directive DragDirective() {
             const Vector2 from{*ReadPixel(args[0]), *ReadPixel(args[1])};
             const Vector2 to{*ReadPixel(args[2]), *ReadPixel(args[3])};
             const std::int64_t steps = StepsFor(s, *ReadSeconds(args[4]));
-            Step(s, [&](TouchScreen& t) { t.TouchDown(kDragFinger, from.x, from.y); });
+            Step(s, [&] { s.Touch(kDragFinger, HostTouchPhase::Down, from.x, from.y); });
             for (std::int64_t i = 1; i <= steps; ++i) {
               const float k = static_cast<float>(i) / static_cast<float>(steps);
               const Vector2 at = from + (to - from) * k;
-              Step(s, [&](TouchScreen& t) { t.TouchMove(kDragFinger, at.x, at.y); });
+              Step(s, [&] { s.Touch(kDragFinger, HostTouchPhase::Move, at.x, at.y); });
             }
-            Step(s, [&](TouchScreen& t) { t.TouchUp(kDragFinger, to.x, to.y); });
+            Step(s, [&] { s.Touch(kDragFinger, HostTouchPhase::Up, to.x, to.y); });
             return StepResult::Ok();
           }};
 }
 
 // Where the two fingers of a horizontal pinch are, `distance` apart around `centre`.
-void PlacePinch(TouchScreen& t, const Vector2& centre, float distance, bool down) {
+void PlacePinch(Scenario& s, const Vector2& centre, float distance, HostTouchPhase phase) {
   const float xs[2] = {centre.x - distance / 2, centre.x + distance / 2};
-  for (int i = 0; i < 2; ++i) {
-    if (down) t.TouchDown(kPinchFingers[i], xs[i], centre.y);
-    else t.TouchMove(kPinchFingers[i], xs[i], centre.y);
-  }
+  for (int i = 0; i < 2; ++i) s.Touch(kPinchFingers[i], phase, xs[i], centre.y);
 }
 
 Directive PinchDirective() {
@@ -125,15 +120,12 @@ Directive PinchDirective() {
             const Vector2 centre{*ReadPixel(args[0]), *ReadPixel(args[1])};
             const float from = *ReadPixel(args[2]), to = *ReadPixel(args[3]);
             const std::int64_t steps = StepsFor(s, *ReadSeconds(args[4]));
-            Step(s, [&](TouchScreen& t) { PlacePinch(t, centre, from, true); });
+            Step(s, [&] { PlacePinch(s, centre, from, HostTouchPhase::Down); });
             for (std::int64_t i = 1; i <= steps; ++i) {
               const float d = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
-              Step(s, [&](TouchScreen& t) { PlacePinch(t, centre, d, false); });
+              Step(s, [&] { PlacePinch(s, centre, d, HostTouchPhase::Move); });
             }
-            Step(s, [&](TouchScreen& t) {
-              for (int i = 0; i < 2; ++i)
-                t.TouchUp(kPinchFingers[i], centre.x + (i == 0 ? -to : to) / 2, centre.y);
-            });
+            Step(s, [&] { PlacePinch(s, centre, to, HostTouchPhase::Up); });
             return StepResult::Ok();
           }};
 }

@@ -9,6 +9,7 @@
 
 #include "bridge/HostMessage.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/device/Device.h"
 #include "platform/engine/WorkerPool.h"
 #include "platform/net/HttpClient.h"
 
@@ -157,6 +158,14 @@ std::string Scenario::OutputPath(const std::string& name) const {
     return {};
   }
   return (std::filesystem::path(outputDir_) / path).string();
+}
+
+bool Scenario::Touch(int finger, HostTouchPhase phase, float x, float y) {
+  Module& m = *module_;
+  // A phone's host counts from the top of the screen.
+  const float fromTop = m.Run([] { return static_cast<float>(Device::Current().screenHeight()); }) - y;
+  const std::int64_t at = std::llround(time() * 1e9);
+  return m.Submit(64, [&] { return m.feed().Touch(finger, static_cast<int>(phase), x, fromTop, at); }).queued();
 }
 
 }  // namespace lotus::host

@@ -65,6 +65,9 @@ class Scenario {
   bool RunUntil(std::int64_t maxFrames, const std::function<bool()>& done);
   // Queues a host call as a host app would, then runs the one frame that delivers it.
   void HostCall(const std::string& object, const std::string& operation, const std::string& text);
+  // One finger's step as a phone's host sends it, through the device feed, for the next frame: (x, y)
+  // in pixels from the bottom left, as scripts write them. False when the feed refused it (logged).
+  bool Touch(int finger, HostTouchPhase phase, float x, float y);
 
   const std::vector<OutboundMessage>& messages() const { return messages_; }
   // Index of the first message that `expect` has not passed over yet.

@@ -1,0 +1,181 @@
+// A phone's camera frame, in each of its layouts, becomes the same upright picture: turned clockwise
+// by the reported rotation, rows bottom up as the engine keeps them.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/device/CameraImage.h"
+
+namespace {
+
+using lotus::CameraImage;
+using lotus::CameraPixels;
+using lotus::Color32;
+using lotus::Picture;
+
+// Rows carry padding, as camera buffers do; 72 columns are two whole strips of a quarter turn and a
+// part of one.
+constexpr int kW = 72, kH = 6, kPad = 3;
+
+// Every pixel of its own luma, every 2 x 2 block of its own chroma.
+struct Yuv {
+  std::vector<uint8_t> y, u, v;
+  Yuv() {
+    for (int i = 0; i < kW * kH; ++i) y.push_back(static_cast<uint8_t>(20 + 7 * i % 211));
+    for (int i = 0; i < kW * kH / 4; ++i) {
+      u.push_back(static_cast<uint8_t>(60 + 11 * i % 131));
+      v.push_back(static_cast<uint8_t>(190 - 9 * i % 127));
+    }
+  }
+};
+
+struct Planes {
+  std::vector<uint8_t> y, c1, c2;
+  CameraImage image;
+};
+
+Planes Make(CameraPixels layout, int pixelStride, int rotation) {
+  const Yuv src;
+  Planes p;
+  const int ys = kW + kPad;
+  p.y.assign(static_cast<std::size_t>(ys) * kH, 0);
+  for (int r = 0; r < kH; ++r)
+    for (int c = 0; c < kW; ++c) p.y[r * ys + c] = src.y[r * kW + c];
+  const int cw = kW / 2, ch = kH / 2;
+  const int cs = (layout == CameraPixels::Nv21 ? kW : cw * pixelStride) + kPad;
+  p.c1.assign(static_cast<std::size_t>(cs) * ch + 1, 0);
+  p.c2.assign(static_cast<std::size_t>(cs) * ch + 1, 0);
+  for (int r = 0; r < ch; ++r)
+    for (int c = 0; c < cw; ++c) {
+      const uint8_t u = src.u[r * cw + c], v = src.v[r * cw + c];
+      if (layout == CameraPixels::Nv21) {
+        p.c1[r * cs + 2 * c] = v;
+        p.c1[r * cs + 2 * c + 1] = u;
+      } else if (pixelStride == 2) {  // one interleaved buffer, seen through two planes
+        p.c1[r * cs + 2 * c] = u;
+        p.c1[r * cs + 2 * c + 1] = v;
+      } else {
+        p.c1[r * cs + c] = u;
+        p.c2[r * cs + c] = v;
+      }
+    }
+  p.image.pixels = layout;
+  p.image.width = kW;
+  p.image.height = kH;
+  p.image.plane[0] = p.y.data();
+  p.image.plane[1] = p.c1.data();
+  p.image.plane[2] = layout == CameraPixels::Yuv420 && pixelStride == 2 ? p.c1.data() + 1 : p.c2.data();
+  p.image.rowStride[0] = ys;
+  p.image.rowStride[1] = p.image.rowStride[2] = cs;
+  p.image.uvPixelStride = pixelStride;
+  p.image.rotationDegrees = rotation;
+  return p;
+}
+
+Picture Convert(const CameraImage& image) {
+  EXPECT_EQ(lotus::CheckCameraImage(image), "");
+  Picture out;
+  lotus::CameraScratch scratch;
+  lotus::ConvertCameraImage(image, out, scratch);
+  return out;
+}
+
+// The pixel at column x, row y counted from the top.
+Color32 TopFirst(const Picture& p, int x, int y) { return p.at(x, p.height - 1 - y); }
+
+bool Same(Color32 a, Color32 b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// Where the sensor's pixel (sx, sy) stands in the upright picture.
+void Upright(int rotation, int sx, int sy, int& ux, int& uy) {
+  switch (rotation) {
+    case 90: ux = kH - 1 - sy, uy = sx; break;
+    case 180: ux = kW - 1 - sx, uy = kH - 1 - sy; break;
+    case 270: ux = sy, uy = kW - 1 - sx; break;
+    default: ux = sx, uy = sy;
+  }
+}
+
+TEST(CameraImageTest, EveryLayoutTurnsIntoTheSameUprightPicture) {
+  const Picture reference = Convert(Make(CameraPixels::Nv21, 2, 0).image);
+  ASSERT_EQ(reference.width, kW);
+  ASSERT_EQ(reference.height, kH);
+  struct Layout {
+    CameraPixels pixels;
+    int pixelStride;
+  };
+  for (const Layout layout : {Layout{CameraPixels::Nv21, 2}, Layout{CameraPixels::Yuv420, 1}, Layout{CameraPixels::Yuv420, 2}})
+    for (int rotation : {0, 90, 180, 270}) {
+        SCOPED_TRACE(testing::Message() << "layout " << static_cast<int>(layout.pixels) << "/" << layout.pixelStride
+                                        << ", rotation " << rotation);
+        const Picture got = Convert(Make(layout.pixels, layout.pixelStride, rotation).image);
+        ASSERT_EQ(got.width, rotation % 180 == 0 ? kW : kH);
+        for (int sy = 0; sy < kH; ++sy)
+          for (int sx = 0; sx < kW; ++sx) {
+            int ux = 0, uy = 0;
+            Upright(rotation, sx, sy, ux, uy);
+            ASSERT_TRUE(Same(TopFirst(got, ux, uy), TopFirst(reference, sx, sy))) << "sensor pixel " << sx << "," << sy;
+          }
+      }
+}
+
+TEST(CameraImageTest, RgbaFramesKeepTheirBytesAndTurnTheSameWay) {
+  std::vector<uint8_t> rgba(static_cast<std::size_t>(kW * 4 + 8) * kH, 0);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      uint8_t* px = &rgba[static_cast<std::size_t>(y) * (kW * 4 + 8) + x * 4];
+      px[0] = static_cast<uint8_t>(x * 3), px[1] = static_cast<uint8_t>(y * 40), px[2] = 7, px[3] = 255;
+    }
+  for (int rotation : {0, 90, 180, 270}) {
+      CameraImage image;
+      image.width = kW;
+      image.height = kH;
+      image.plane[0] = rgba.data();
+      image.rowStride[0] = kW * 4 + 8;
+      image.rotationDegrees = rotation;
+      const Picture got = Convert(image);
+      for (int sy = 0; sy < kH; ++sy)
+        for (int sx = 0; sx < kW; ++sx) {
+          int ux = 0, uy = 0;
+          Upright(rotation, sx, sy, ux, uy);
+          const Color32 c = TopFirst(got, ux, uy);
+          ASSERT_EQ(c.r, sx * 3) << rotation;
+          ASSERT_EQ(c.g, sy * 40) << rotation;
+          ASSERT_EQ(c.b, 7);
+        }
+    }
+}
+
+TEST(CameraImageTest, ImagesThatCannotBeReadAsTheySayAreNamed) {
+  uint8_t bytes[64] = {};
+  struct Case {
+    CameraPixels pixels;
+    int width, height, stride0, stride1, pixelStride, rotation;
+    bool planes;
+  };
+  const Case cases[] = {
+      {CameraPixels::Rgba, 4, 4, 15, 0, 1, 0, true},        // stride below 4 x width
+      {CameraPixels::Rgba, 4, 4, 16, 0, 1, 45, true},       // rotation 45
+      {CameraPixels::Rgba, 0, 4, 16, 0, 1, 0, true},        // empty
+      {CameraPixels::Rgba, 9000, 4, 36000, 0, 1, 0, true},  // beyond any sensor
+      {CameraPixels::Nv21, 3, 4, 4, 4, 2, 0, true},         // odd width for 4:2:0
+      {CameraPixels::Nv21, 4, 4, 3, 4, 2, 0, true},         // Y stride below width
+      {CameraPixels::Nv21, 4, 4, 4, 4, 2, 0, false},        // no planes
+      {CameraPixels::Yuv420, 4, 4, 4, 2, 3, 0, true},       // pixel stride 3
+      {CameraPixels::Yuv420, 4, 4, 4, 2, 2, 0, true},       // interleaved chroma rows too short
+  };
+  for (const Case& c : cases) {
+    CameraImage image;
+    image.pixels = c.pixels;
+    image.width = c.width;
+    image.height = c.height;
+    image.rowStride[0] = c.stride0;
+    image.rowStride[1] = image.rowStride[2] = c.stride1;
+    image.uvPixelStride = c.pixelStride;
+    image.rotationDegrees = c.rotation;
+    for (auto& p : image.plane) p = c.planes ? bytes : nullptr;
+    EXPECT_NE(lotus::CheckCameraImage(image), "") << c.width << "x" << c.height << " stride " << c.stride0;
+  }
+}
+
+}  // namespace
