@@ -4,14 +4,26 @@
 # that both ended with the same exit status. The options of the scenario's first line "#! OPTIONS"
 # go to both. A scenario against the site service is compared without the scene times: when an
 # answer from the network lands depends on the machine (the runner waits for it after every frame,
-# a host app cannot), so the times say nothing there; without network they must match too.
+# a host app cannot), so the times say nothing there; so is one run with --untimed; otherwise they
+# must match too. The natives named after the scenario are those its lines need: when liblotusar
+# does not have them yet, the comparison is skipped (exit status 77) with their names.
 set -uo pipefail
+timed=1
+if [[ $1 == --untimed ]]; then timed=0; shift; fi
 runner=$1 site=$2 java=$3 classes=$4 libdir=$5 assets=$6 scenario=$7
+shift 7
+missing=()
+for native in "$@"; do
+  nm -D --defined-only "$libdir/liblotusar.so" | grep -q "Java_com_lotusar_LotusAR_${native}\$" || missing+=("$native")
+done
+if [[ ${#missing[@]} -gt 0 ]]; then
+  echo "skipped: liblotusar has no ${missing[*]} yet, which $(basename "$scenario") needs"
+  exit 77
+fi
 
 options=()
 first=$(head -n 1 "$scenario")
 if [[ "$first" == "#! "* ]]; then read -r -a options <<< "${first#\#! }"; fi
-timed=1
 for o in "${options[@]}"; do [[ "$o" == "--site" ]] && timed=0; done
 
 work=$(mktemp -d)

@@ -1,5 +1,6 @@
 package com.lotusar.host;
 
+import com.lotusar.LotusAR;
 import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
@@ -39,7 +40,8 @@ final class Directives {
     static Map<String, Directive> table() {
         final Map<String, Directive> t = new LinkedHashMap<>();
         for (Directive d : List.of(host(), send(), raw(), call(), waitFor(), frames(), expect(), expectNone(),
-                expectScene(), print(), location(), at(), walk(), screen(), orientation(), model())) {
+                expectScene(), print(), location(), at(), walk(), screen(), orientation(), model(), camera(), cameraAsset(),
+                ar(), tap(), touch())) {
             t.put(d.name(), d);
         }
         return t;
@@ -209,7 +211,83 @@ final class Directives {
                 (p, args) -> p.phone().setModel(args.get(0).text()));
     }
 
+    private static Directive camera() {
+        return new Directive("camera", args -> count(args, 1, 1, "camera FILE|none"), (p, args) -> {
+            final String what = args.get(0).text();
+            p.see(what.equals("none") ? null : what, false);
+        });
+    }
+
+    private static Directive cameraAsset() {
+        final String usage = "camera-asset PATH";
+        return new Directive("camera-asset", args -> {
+            final String why = count(args, 1, 1, usage);
+            if (why != null) return why;
+            final String path = args.get(0).text();
+            return path.isEmpty() || path.startsWith("/")
+                    ? "\"" + path + "\" is not a path inside the assets folder (" + usage + ")" : null;
+        }, (p, args) -> p.see(args.get(0).text(), true));
+    }
+
+    private static Directive ar() {
+        final String usage = "ar unsupported|none";
+        return new Directive("ar", args -> {
+            final String why = count(args, 1, 1, usage);
+            if (why != null) return why;
+            final String what = args.get(0).text();
+            if (what.equals("unsupported") || what.equals("none")) return null;
+            return "the Java host says whether the phone has the AR framework, and feeds no AR frames: \"" + what
+                    + "\" is the scenario runner's (usage: " + usage + ")";
+        }, (p, args) -> p.setArAvailability(
+                args.get(0).text().equals("unsupported") ? LotusAR.AR_UNSUPPORTED : LotusAR.AR_UNKNOWN));
+    }
+
+    // A tap as a finger makes it: down, a frame, up, a frame.
+    private static Directive tap() {
+        return new Directive("tap", args -> {
+            final String why = count(args, 2, 2, "tap X Y");
+            return why != null ? why : pixelError(args, 0);
+        }, (p, args) -> {
+            final float x = pixel(args.get(0));
+            final float y = pixel(args.get(1));
+            p.touch(0, LotusAR.TOUCH_DOWN, x, y);
+            p.touch(0, LotusAR.TOUCH_UP, x, y);
+        });
+    }
+
+    private static final List<String> PHASES = List.of("down", "move", "up");
+    private static final int[] PHASE_CODES = {LotusAR.TOUCH_DOWN, LotusAR.TOUCH_MOVE, LotusAR.TOUCH_UP};
+    private static final int MAX_FINGER_ID = 9;
+
+    private static Directive touch() {
+        final String usage = "touch ID down|move|up X Y";
+        return new Directive("touch", args -> {
+            final String why = count(args, 4, 4, usage);
+            if (why != null) return why;
+            if (whole(args.get(0), 0, MAX_FINGER_ID) == null) {
+                return "\"" + args.get(0).text() + "\" is not a finger id from 0 to " + MAX_FINGER_ID;
+            }
+            if (!PHASES.contains(args.get(1).text())) return "\"" + args.get(1).text() + "\" is not down, move or up";
+            return pixelError(args, 2);
+        }, (p, args) -> p.touch(whole(args.get(0), 0, MAX_FINGER_ID).intValue(),
+                PHASE_CODES[PHASES.indexOf(args.get(1).text())], pixel(args.get(2)), pixel(args.get(3))));
+    }
+
     // ---- readers shared by the checks and the actions, so the two cannot disagree
+
+    static Float pixel(Script.Token t) {
+        final Double v = number(t);
+        return v == null || v < 0 || v > MAX_SCREEN_SIDE ? null : v.floatValue();
+    }
+
+    private static String pixelError(List<Script.Token> args, int from) {
+        for (int i = from; i < from + 2; ++i) {
+            if (pixel(args.get(i)) == null) {
+                return "\"" + args.get(i).text() + "\" is not a pixel coordinate from 0 to " + MAX_SCREEN_SIDE;
+            }
+        }
+        return null;
+    }
 
     static String count(List<Script.Token> args, int min, int max, String usage) {
         if (args.size() < min) return "missing argument (usage: " + usage + ")";

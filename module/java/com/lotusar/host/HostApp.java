@@ -136,10 +136,14 @@ public final class HostApp {
             LotusAR.nativeSetSetting(module, "directions.key", SiteProcess.DIRECTIONS_KEY);
         }
         final Inbox inbox = new Inbox(out);
-        final Phone phone = new Phone(module);
-        final FrameLoop frames = new FrameLoop(module, 1.0 / options.frameRate, phone::beforeFrame);
+        final Phone phone = new Phone(module, options.height);
+        final Camera camera = new Camera(module, err);
+        final FrameLoop frames = new FrameLoop(module, 1.0 / options.frameRate, now -> {
+            phone.beforeFrame(now);
+            camera.beforeFrame(now);
+        });
         HostActivity.instance = new HostActivity(message -> inbox.add(frames.time(), message));
-        final Player player = new Player(module, frames, inbox, phone, options.frameRate, out, err);
+        final Player player = new Player(module, frames, inbox, phone, camera, options.assets, options.frameRate, out, err);
         int line = 0;
         try {
             for (Script.Statement statement : script.statements) {
@@ -152,6 +156,9 @@ public final class HostApp {
             return EXIT_FAILED;
         } catch (InterruptedException | RuntimeException e) {
             err.println(options.script + ":" + line + ": error: " + e);
+            return EXIT_FAILED;
+        } catch (UnsatisfiedLinkError e) {
+            err.println(options.script + ":" + line + ": this liblotusar lacks a call the line needs: " + e.getMessage());
             return EXIT_FAILED;
         } finally {
             frames.close();

@@ -30,9 +30,15 @@ final class Phone {
     private boolean taking;
     private double nextFixAt;
     private double lastStep;
+    private volatile int screenHeight;
 
-    Phone(long module) {
+    Phone(long module, int screenHeight) {
         this.module = module;
+        this.screenHeight = screenHeight;
+    }
+
+    int screenHeight() {
+        return screenHeight;
     }
 
     synchronized void at(double lat, double lon) {
@@ -55,6 +61,7 @@ final class Phone {
     }
 
     void setScreen(int width, int height) {
+        screenHeight = height;
         LotusAR.nativeSetScreen(module, width, height);
     }
 

@@ -27,17 +27,22 @@ final class Player {
     private final FrameLoop frames;
     private final Inbox inbox;
     private final Phone phone;
+    private final Camera camera;
+    private final String assetsDir;
     private final int frameRate;
     private final PrintStream out;
     private final PrintStream err;
     private final Set<String> passedOver = new HashSet<>();
     private int cursor;
 
-    Player(long module, FrameLoop frames, Inbox inbox, Phone phone, int frameRate, PrintStream out, PrintStream err) {
+    Player(long module, FrameLoop frames, Inbox inbox, Phone phone, Camera camera, String assetsDir, int frameRate,
+            PrintStream out, PrintStream err) {
         this.module = module;
         this.frames = frames;
         this.inbox = inbox;
         this.phone = phone;
+        this.camera = camera;
+        this.assetsDir = assetsDir;
         this.frameRate = frameRate;
         this.out = out;
         this.err = err;
@@ -58,6 +63,44 @@ final class Player {
     void hostCall(String object, String operation, String text) throws InterruptedException {
         LotusAR.nativeSendMessage(module, object, operation, text);
         frames.run(1);
+    }
+
+    /**
+     * One finger step as the script writes it (pixels, origin bottom left, as the scenario runner
+     * takes them), given to the module as a phone's touch screen reports it (origin top left, y
+     * down), then the frame that sees it. A step the module refuses is reported and the run goes on,
+     * as a phone's stray touch would.
+     */
+    void touch(int finger, int phase, float x, float y) throws InterruptedException {
+        final long at = Math.round((frames.time() + frames.frameSeconds()) * 1e9);
+        final int result = LotusAR.nativePushTouch(module, finger, phase, x, phone.screenHeight() - y, at);
+        if (result != LotusAR.OK) {
+            err.println("lotusar-javahost: the module refused finger " + finger + "'s step (" + result + ")");
+        }
+        frames.run(1);
+    }
+
+    /** What the camera sees: a picture file, an assets' picture, or nothing. */
+    void see(String path, boolean inAssets) throws Failure {
+        if (path == null) {
+            camera.see(null);
+            return;
+        }
+        final java.io.File file = inAssets ? new java.io.File(assetsDir, path) : new java.io.File(path);
+        final Camera.Nv21 picture;
+        try {
+            picture = Camera.read(file);
+        } catch (java.io.IOException e) {
+            throw new Failure("\"" + file + "\" cannot be read as a PNG or JPEG picture: " + e.getMessage());
+        }
+        if (picture == null) {
+            throw new Failure("\"" + file + "\" cannot be read as a PNG or JPEG picture");
+        }
+        camera.see(picture);
+    }
+
+    void setArAvailability(int availability) {
+        LotusAR.nativeSetArAvailability(module, availability);
     }
 
     void print(String line) {
