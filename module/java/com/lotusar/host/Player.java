@@ -115,10 +115,15 @@ final class Player {
         }
     }
 
+    /**
+     * Waits for an event as an app waits: the frames it runs go no faster than the frame rate, so that
+     * an answer from the network gets the wall time a phone would give it within the same scene time.
+     */
     void expect(String event, String payload, double seconds) throws Failure, InterruptedException {
         final int from = cursor;
         int scanned = from;
         final long budget = framesFor(seconds);
+        final long start = System.nanoTime();
         for (long ran = 0;; ++ran) {
             for (; scanned < inbox.size(); ++scanned) {
                 final Inbox.Message m = inbox.get(scanned);
@@ -129,6 +134,11 @@ final class Player {
             }
             if (ran == budget) {
                 break;
+            }
+            final long due = start + Math.round(ran * frames.frameSeconds() * 1e9);
+            final long early = due - System.nanoTime();
+            if (early > 0) {
+                Thread.sleep(early / 1_000_000, (int) (early % 1_000_000));
             }
             frames.run(1);
         }
