@@ -47,10 +47,10 @@ if ! diff -u --label lotusar-host --label java-host <(strip "$work/runner.out") 
   status=1
 fi
 # -Xcheck:jni reports a JNI misuse (a call with an exception pending, a local reference leak) as a
-# warning and goes on; here it fails the comparison.
-if grep -q "WARNING" "$work/java.err"; then
+# warning, on either stream, and goes on; here it fails the comparison.
+if grep -q "WARNING" "$work/java.err" "$work/java.out"; then
   echo "the JVM warned:"
-  grep -n "WARNING" "$work/java.err"
+  grep -n "WARNING" "$work/java.err" "$work/java.out"
   status=1
 fi
 if [[ $status != 0 ]]; then

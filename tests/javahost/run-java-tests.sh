@@ -8,10 +8,10 @@ shift 5
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
+# Both streams: -Xcheck:jni writes its warnings to the standard output.
 "$java" -Xcheck:jni -Djava.library.path="$libdir" -Dlotusar.classes="$classes" -Dlotusar.assets="$assets" \
-  -cp "$classpath" org.junit.runner.JUnitCore "$@" 2> >(tee "$log" >&2)
-rc=$?
-wait
+  -cp "$classpath" org.junit.runner.JUnitCore "$@" 2>&1 | tee "$log"
+rc=${PIPESTATUS[0]}
 [[ $rc == 0 ]] || exit "$rc"
 
 status=0
