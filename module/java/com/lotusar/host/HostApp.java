@@ -6,8 +6,10 @@ import java.io.IOException;
 import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
+import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.Arrays;
 import java.util.Comparator;
 import java.util.Map;
 import java.util.stream.Stream;
@@ -19,25 +21,30 @@ import java.util.stream.Stream;
  * lines from its main thread. It prints what its activity receives exactly as the scenario runner
  * prints it, so the two can be compared line by line.
  *
- * <pre>
- * java -Djava.library.path=LIBDIR -cp CLASSES com.lotusar.host.HostApp [options] SCRIPT
- *   --assets DIR          the module's assets folder (default ./assets)
- *   --data-dir DIR        the app's data folder (default: a fresh temporary folder, removed afterwards)
- *   --frame-rate N        frames per second of scene time (1..1000, default 30)
- *   --seed N              the run's random seed (default 0x5EED)
- *   --screen WxH          the screen in pixels (default 1080x1920)
- *   --site                run the demo site service (the assets' config/site.json); ${SITE} is its address
- *   --site-time TIME      the site service's clock
- *   --site-service PATH   the lotusar-site program (default: lotusar-site on the PATH)
- * </pre>
+ * <p>Run with {@code --help} for the options.
  *
- * Exit status: 0 the script ran through; 1 a line did not come true (SCRIPT:LINE: why); 2 a malformed
+ * <p>Exit status: 0 the script ran through; 1 a line did not come true (SCRIPT:LINE: why); 2 a malformed
  * script, a bad option, or no native library.
  */
 public final class HostApp {
     static final int EXIT_OK = 0;
     static final int EXIT_FAILED = 1;
     static final int EXIT_MALFORMED = 2;
+
+    static final String USAGE = String.join("\n",
+            "usage: java -Djava.library.path=LIBDIR -cp CLASSES com.lotusar.host.HostApp [options] SCRIPT",
+            "  --assets DIR          the module's assets folder (default ./assets)",
+            "  --data-dir DIR        the app's data folder (default: a fresh temporary folder, removed afterwards)",
+            "  --frame-rate N        frames per second of scene time (1..1000, default 30)",
+            "  --seed N              the run's random seed (default 0x5EED)",
+            "  --screen WxH          the screen in pixels (default 1080x1920)",
+            "  --site                run the demo site service (the assets' config/site.json); ${SITE} is its address",
+            "  --site-time TIME      the site service's clock, yyyy-MM-dd HH:mm:ss or yyyy-MM-ddTHH:mm:ss",
+            "  --site-service PATH   the lotusar-site program (default: lotusar-site on the PATH)",
+            "Lines: " + String.join(", ", Directives.table().keySet()) + ".",
+            "Output: one line per message the activity receives, \"<scene time, 3 decimals> <message>\", and",
+            "the lines of print. Exit status: 0 the script ran through; 1 a line did not come true",
+            "(SCRIPT:LINE: why); 2 a malformed script, a bad option, or no native library.");
 
     private HostApp() {}
 
@@ -59,18 +66,25 @@ public final class HostApp {
     }
 
     static int run(String[] args, PrintStream out, PrintStream err) {
+        if (Arrays.asList(args).contains("--help")) {
+            out.println(USAGE);
+            return EXIT_OK;
+        }
         final Options options;
         try {
             options = parse(args);
         } catch (IllegalArgumentException e) {
-            err.println("lotusar-javahost: " + e.getMessage());
+            err.println("lotusar-javahost: " + e.getMessage() + "\nRun with --help for the usage.");
             return EXIT_MALFORMED;
         }
         final String text;
         try {
             text = Files.readString(Paths.get(options.script), StandardCharsets.UTF_8);
+        } catch (NoSuchFileException e) {
+            err.println(options.script + ": cannot read the script: no such file");
+            return EXIT_MALFORMED;
         } catch (IOException e) {
-            err.println(options.script + ": cannot read the script: " + e.getMessage());
+            err.println(options.script + ": cannot read the script: " + e);
             return EXIT_MALFORMED;
         }
         SiteProcess site = null;
