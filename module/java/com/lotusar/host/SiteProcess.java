@@ -55,6 +55,8 @@ final class SiteProcess implements AutoCloseable {
         }, "lotusar-site-output");
         drain.setDaemon(true);
         drain.start();
+        // A run stopped from outside (Ctrl-C, a test's time-out) must not leave the service behind.
+        Runtime.getRuntime().addShutdownHook(new Thread(process::destroy, "lotusar-site-stop"));
         return new SiteProcess(process, first.substring(LISTENING.length()).trim());
     }
 
