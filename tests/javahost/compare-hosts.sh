@@ -13,8 +13,9 @@ if [[ $1 == --untimed ]]; then timed=0; shift; fi
 runner=$1 site=$2 java=$3 classes=$4 libdir=$5 assets=$6 scenario=$7
 shift 7
 missing=()
+exported=$(nm -D --defined-only "$libdir/liblotusar.so")
 for native in "$@"; do
-  nm -D --defined-only "$libdir/liblotusar.so" | grep -q "Java_com_lotusar_LotusAR_${native}\$" || missing+=("$native")
+  grep -q "Java_com_lotusar_LotusAR_${native}\$" <<<"$exported" || missing+=("$native")
 done
 if [[ ${#missing[@]} -gt 0 ]]; then
   echo "skipped: liblotusar has no ${missing[*]} yet, which $(basename "$scenario") needs"

@@ -152,16 +152,26 @@ final class Directives {
         });
     }
 
+    private static final List<String> LOCATION_STATES = List.of("off", "initialising", "running", "failed");
+    private static final int[] LOCATION_CODES = {
+        LotusAR.LOCATION_OFF, LotusAR.LOCATION_INITIALISING, LotusAR.LOCATION_RUNNING, LotusAR.LOCATION_FAILED};
+
+    // The phone's location service as its platform reports it. The runner's SECONDS (a start that
+    // initialises for a while) are its virtual phone's: a host is never told when the module starts
+    // the service, so it cannot play them.
     private static Directive location() {
-        final String usage = "location off|running";
+        final String usage = "location off|initialising|running|failed";
         return new Directive("location", args -> {
             final String why = count(args, 1, 2, usage);
             if (why != null) return why;
             final String state = args.get(0).text();
-            if ((state.equals("off") || state.equals("running")) && args.size() == 1) return null;
-            return "the Java host feeds the visitor's switch only: \"" + state + "\" needs the location"
-                    + " service's state, which the module's calls do not take yet (usage: " + usage + ")";
-        }, (p, args) -> p.phone().setLocationEnabled(args.get(0).text().equals("running")));
+            if (!LOCATION_STATES.contains(state)) return "unknown location state \"" + state + "\" (" + usage + ")";
+            if (args.size() == 2) {
+                return "the Java host reports the service's state as it is: SECONDS of initialising after each"
+                        + " start are the scenario runner's (usage: " + usage + ")";
+            }
+            return null;
+        }, (p, args) -> p.phone().setLocationState(LOCATION_CODES[LOCATION_STATES.indexOf(args.get(0).text())]));
     }
 
     private static Directive at() {

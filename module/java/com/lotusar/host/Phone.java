@@ -56,8 +56,8 @@ final class Phone {
         walking = located;
     }
 
-    void setLocationEnabled(boolean enabled) {
-        LotusAR.nativeSetLocationEnabled(module, enabled);
+    void setLocationState(int state) {
+        LotusAR.nativeSetLocationState(module, state);
     }
 
     void setScreen(int width, int height) {

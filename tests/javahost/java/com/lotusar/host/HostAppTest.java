@@ -54,7 +54,8 @@ public class HostAppTest {
             {"print ok\nwait -1\n", "SCRIPT:2: wait: \"-1\" is not a number of seconds from 0 to 86400"},
             {"host SetAndroidClassname x\n", "SCRIPT:1: host: UnityInterfaceManager has no operation \"SetAndroidClassname\""},
             {"expect A within\n", "SCRIPT:1: expect: \"within\" must end the line"},
-            {"location failed 1.5\n", "SCRIPT:1: location: the Java host feeds the visitor's switch only"},
+            {"location failed 1.5\n", "SCRIPT:1: location: the Java host reports the service's state as it is"},
+            {"location on\n", "SCRIPT:1: location: unknown location state \"on\""},
             {"at 91 0\n", "SCRIPT:1: at: \"91\" is not a latitude from -90 to 90"},
             {"print \"open\n", "SCRIPT:1: unterminated quote (opened at column 7)"},
         };
