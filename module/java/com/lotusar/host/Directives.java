@@ -40,7 +40,7 @@ final class Directives {
     static Map<String, Directive> table() {
         final Map<String, Directive> t = new LinkedHashMap<>();
         for (Directive d : List.of(host(), send(), raw(), call(), waitFor(), frames(), expect(), expectNone(),
-                expectScene(), print(), location(), at(), walk(), screen(), orientation(), model(), camera(), cameraAsset(),
+                expectScene(), print(), location(), at(), walk(), face(), tilt(), screen(), orientation(), model(), camera(), cameraAsset(),
                 ar(), tap(), touch())) {
             t.put(d.name(), d);
         }
@@ -191,6 +191,24 @@ final class Directives {
             return why;
         }, (p, args) -> p.phone().walkTo(degrees(args.get(0), -90, 90), degrees(args.get(1), -180, 180),
                 args.size() == 3 ? degrees(args.get(2), 0.01, 100) : Phone.WALKING_SPEED));
+    }
+
+    private static Directive face() {
+        return new Directive("face", args -> {
+            final String why = count(args, 1, 1, "face DEGREES");
+            if (why != null) return why;
+            return degrees(args.get(0), -3600, 3600) == null ? "\"" + args.get(0).text() + "\" is not a heading in degrees" : null;
+        }, (p, args) -> p.phone().face(degrees(args.get(0), -3600, 3600)));
+    }
+
+    private static Directive tilt() {
+        return new Directive("tilt", args -> {
+            final String why = count(args, 2, 2, "tilt PITCH ROLL");
+            if (why != null) return why;
+            if (degrees(args.get(0), -90, 90) == null) return "\"" + args.get(0).text() + "\" is not a pitch from -90 to 90";
+            if (degrees(args.get(1), -180, 180) == null) return "\"" + args.get(1).text() + "\" is not a roll from -180 to 180";
+            return null;
+        }, (p, args) -> p.phone().tilt(degrees(args.get(0), -90, 90), degrees(args.get(1), -180, 180)));
     }
 
     private static Directive screen() {

@@ -4,7 +4,9 @@ import com.lotusar.LotusAR;
 
 /**
  * The phone as the Java host plays it: where the visitor stands or walks to, turned into the location
- * fixes a phone's location provider delivers, and what the phone says about its screen and model.
+ * fixes a phone's location provider delivers; which way the visitor faces and how the phone is held,
+ * turned into its compass, rotation vector and accelerometer readings before every frame; and what
+ * the phone says about its screen and model.
  * A fix comes at once after the visitor has been put somewhere and whenever the module's location
  * service has just begun to take them, then once a second of scene time on a fixed grid; a fix the
  * module refuses (its service is not running) is offered again at the next frame.
@@ -31,6 +33,10 @@ final class Phone {
     private double nextFixAt;
     private double lastStep;
     private volatile int screenHeight;
+    private double heading;
+    private double pitch;
+    private double roll;
+    private double[] lastAttitude;
 
     Phone(long module, int screenHeight) {
         this.module = module;
@@ -56,6 +62,17 @@ final class Phone {
         walking = located;
     }
 
+    /** Degrees clockwise from north. */
+    synchronized void face(double degrees) {
+        heading = ((degrees % 360) + 360) % 360;
+    }
+
+    /** Degrees the camera looks above the horizon, and the phone's turn clockwise as its screen is seen. */
+    synchronized void tilt(double pitchDegrees, double rollDegrees) {
+        pitch = pitchDegrees;
+        roll = rollDegrees;
+    }
+
     void setLocationState(int state) {
         LotusAR.nativeSetLocationState(module, state);
     }
@@ -78,6 +95,7 @@ final class Phone {
         final double dt = Math.max(0, now - lastStep);
         lastStep = now;
         walk(dt);
+        feedSensors(now, dt);
         if (!located) {
             return;
         }
@@ -91,6 +109,19 @@ final class Phone {
             }
         }
         moved = false;
+    }
+
+    // The compass, the rotation vector with its rate, and the accelerometer, as a phone at rest reads them.
+    private void feedSensors(double now, double dt) {
+        final long at = Math.round(now * 1e9);
+        final double[] q = Attitude.held(heading, pitch, roll);
+        final double[] rate = lastAttitude == null ? new double[3] : Attitude.rate(lastAttitude, q, dt);
+        lastAttitude = q;
+        final double[] g = Attitude.gravity(q);
+        LotusAR.nativePushCompass(module, (float) heading, (float) heading, 0, at);
+        LotusAR.nativePushGyroscope(module, (float) q[0], (float) q[1], (float) q[2], (float) q[3], (float) rate[0],
+                (float) rate[1], (float) rate[2], at);
+        LotusAR.nativePushAccelerometer(module, (float) g[0], (float) g[1], (float) g[2], at);
     }
 
     private boolean push(double now) {
