@@ -1,6 +1,8 @@
 package com.lotusar.host;
 
 import com.lotusar.LotusAR;
+import java.io.File;
+import java.io.IOException;
 import java.io.PrintStream;
 import java.util.HashSet;
 import java.util.Set;
@@ -86,11 +88,11 @@ final class Player {
             camera.see(null);
             return;
         }
-        final java.io.File file = inAssets ? new java.io.File(assetsDir, path) : new java.io.File(path);
+        final File file = inAssets ? new File(assetsDir, path) : new File(path);
         final Camera.Nv21 picture;
         try {
             picture = Camera.read(file);
-        } catch (java.io.IOException e) {
+        } catch (IOException e) {
             throw new Failure("\"" + file + "\" cannot be read as a PNG or JPEG picture: " + e.getMessage());
         }
         if (picture == null) {
