@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev libdeflate-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev
   libyuv-dev
   libfreetype-dev fonts-wqy-microhei fonts-noto-color-emoji
-  openjdk-17-jdk-headless
+  openjdk-17-jdk-headless junit4
   libsdl2-dev xvfb libxtst-dev
 )
 
