@@ -1,0 +1,33 @@
+#pragma once
+// The process's resident memory as the kernel counts it, and the rule a soak judges it by: after a
+// warm-up, no sample may stand more than a given share above the first sample taken after it.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace lotus::soak {
+
+// Resident bytes from /proc/self/statm; nothing where the kernel does not tell.
+std::optional<std::uint64_t> ResidentBytes();
+
+// Hands the allocator's free pages back to the kernel (and, under AddressSanitizer, empties the
+// quarantine of freed blocks first), so that a sample counts what is held, not what the allocator
+// happens to cache: the quarantine alone fills 256 MiB over the first half hour of a soak.
+void ReleaseFreeMemory();
+
+// Bytes the program holds from the allocator, as the allocator counts them.
+std::uint64_t HeapInUseBytes();
+
+struct MemoryVerdict {
+  bool flat = true;
+  std::uint64_t warmBytes = 0;   // the first sample after the warm-up: the baseline
+  std::uint64_t peakBytes = 0;   // the largest sample after it
+  double growth = 0;             // peak over baseline, less one
+};
+
+// `samples` in the order taken; the first `warmupSamples` are the warm-up and do not count. With no
+// sample after the warm-up there is nothing to judge, and the verdict is flat.
+MemoryVerdict JudgeResidentMemory(const std::vector<std::uint64_t>& samples, std::size_t warmupSamples,
+                                  double allowedGrowth);
+
+}  // namespace lotus::soak
