@@ -48,6 +48,10 @@ std::vector<SoakStep> ResetSteps(const SoakScene& scene, const std::string& site
   }
   // The bridge keeps what the host stored until it is overwritten (a 200 KB session token stays): the
   // stored texts go back to small ones too.
+  // The phone goes back to how the scene's set-up finds it, before that set-up runs again.
+  steps.insert(steps.begin(), {Step("camera", {"none"}), Step("mic", {"off"}), Step("tracked-picture", {"none"}),
+                               Step("location", {"running"}), Step("at", {"22.298", "113.9979611"}), Step("face", {"0"}),
+                               Step("tilt", {"0", "0"}), Step("orientation", {"Portrait"}), Step("focus", {"gained"})});
   steps.insert(steps.begin(), {Step("send", {"ChangeLanguage", "zh_TW"}), Step("send", {"SetUserSession", "soak-session"}),
                                Step("send", {"SetAPIDomain", siteAddress}), Step("send", {"InitializeARConfig", ""}),
                                Step("send", {"SetARTourCardContent", "{}"}), Step("send", {"SetLotusPopUpContent", "{}"})});
