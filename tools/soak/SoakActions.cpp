@@ -29,6 +29,16 @@ const std::vector<std::string> kOpeningCommands = {
     "OpenBalloonScene", "OpenPartScene",   "OpenRunnerScene",    "OpenCoupletScene", "OpenPourWaterScene",
     "OpenARTourScene", "OpenARNaviScene"};
 
+constexpr std::size_t kLongestText = 200000;
+
+// A runner line of ours, well formed by construction.
+SoakStep Line(const std::string& line) {
+  std::vector<host::Token> tokens;
+  std::string error;
+  host::Tokenize(line, tokens, error);
+  return {tokens.empty() ? std::string() : tokens[0].text, {tokens.empty() ? tokens.end() : tokens.begin() + 1, tokens.end()}};
+}
+
 std::string Format(double value) {
   char text[64];
   std::snprintf(text, sizeof text, "%.3f", value);
@@ -38,23 +48,25 @@ std::string Format(double value) {
 }  // namespace
 
 std::vector<SoakStep> ResetSteps(const SoakScene& scene, const std::string& siteAddress) {
+  // The bridge keeps what the host stored until it is overwritten, and a text field keeps the room of
+  // the longest text it held: each stored text is made as long as the stream's longest first, then set
+  // back to a small one, so that every sample sees the same room whenever the stream sent its longest.
+  const std::pair<const char*, std::string> stored[] = {
+      {"ChangeLanguage", "zh_TW"}, {"SetUserSession", "soak-session"}, {"SetAPIDomain", siteAddress},
+      {"InitializeARConfig", ""}, {"SetARTourCardContent", "{}"}, {"SetLotusPopUpContent", "{}"}};
   std::vector<SoakStep> steps;
+  for (const auto& [command, small] : stored) {
+    steps.push_back(Step("send", {command, std::string(kLongestText, 'x')}));
+    steps.push_back(Step("send", {command, small}));
+  }
+  // The phone goes back to how the scene's set-up finds it, before that set-up runs again.
+  for (const char* line : {"camera none", "mic off", "tracked-picture none", "location running",
+                           "at 22.298 113.9979611", "face 0", "tilt 0 0", "orientation Portrait", "focus gained"})
+    steps.push_back(Line(line));
   for (std::string line : scene.setUp) {
     for (std::size_t at; (at = line.find("${SITE}")) != std::string::npos;) line.replace(at, 7, siteAddress);
-    std::vector<host::Token> tokens;
-    std::string error;
-    if (!host::Tokenize(line, tokens, error) || tokens.empty()) continue;  // the set-up lines are ours and well formed
-    steps.push_back({tokens[0].text, {tokens.begin() + 1, tokens.end()}});
+    steps.push_back(Line(line));
   }
-  // The bridge keeps what the host stored until it is overwritten (a 200 KB session token stays): the
-  // stored texts go back to small ones too.
-  // The phone goes back to how the scene's set-up finds it, before that set-up runs again.
-  steps.insert(steps.begin(), {Step("camera", {"none"}), Step("mic", {"off"}), Step("tracked-picture", {"none"}),
-                               Step("location", {"running"}), Step("at", {"22.298", "113.9979611"}), Step("face", {"0"}),
-                               Step("tilt", {"0", "0"}), Step("orientation", {"Portrait"}), Step("focus", {"gained"})});
-  steps.insert(steps.begin(), {Step("send", {"ChangeLanguage", "zh_TW"}), Step("send", {"SetUserSession", "soak-session"}),
-                               Step("send", {"SetAPIDomain", siteAddress}), Step("send", {"InitializeARConfig", ""}),
-                               Step("send", {"SetARTourCardContent", "{}"}), Step("send", {"SetLotusPopUpContent", "{}"})});
   steps.push_back(Step("send", {scene.openCommand, scene.openPayload}));
   steps.push_back(Step("wait", {"3"}));
   return steps;
@@ -89,7 +101,9 @@ std::string SoakActionStream::OddText() {
   switch (std::uniform_int_distribution<int>(0, 6)(random_)) {
     case 0: return "";
     case 1: return " ";
-    case 2: return std::string(std::uniform_int_distribution<std::size_t>(1000, 200000)(random_), 'x');
+    // Long texts come in a few sizes: a text field keeps the room its longest text took, so sizes drawn
+    // from a range would show a high-water mark creeping up for hours, which is no leak.
+    case 2: return std::string(std::stoul(Pick({"1000", "65536", "200000"})), 'x');
     case 3: return "\xff\xfe\xc0\xaf\xed\xa0\x80";  // not UTF-8: a lone byte, an overlong form, a surrogate
     case 4: return "line1\nline2\r\n\tline3";
     case 5: return "\\?/\\?/\\?/";

@@ -38,6 +38,8 @@ class LogCounter : public std::streambuf {
     if (line_.rfind("[lotusar W]", 0) == 0) ++warnings;
     if (line_.rfind("[lotusar E]", 0) == 0) ++errors;
     if (!moduleLine || showLog_) forward_ << line_ << '\n';
+    // A 200 KB line now and then must not hold its 200 KB here for the rest of the run.
+    if (line_.capacity() > 4096) std::string().swap(line_);
     line_.clear();
     return c;
   }
