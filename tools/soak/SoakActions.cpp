@@ -69,6 +69,8 @@ std::vector<SoakStep> ResetSteps(const SoakScene& scene, const std::string& site
   }
   steps.push_back(Step("send", {scene.openCommand, scene.openPayload}));
   steps.push_back(Step("wait", {"3"}));
+  // Drawn once, so that the screen's buffers, which the first drawn frame makes, are there every time.
+  steps.push_back(Step("screenshot", {"sample.png"}));
   return steps;
 }
 
@@ -241,8 +243,9 @@ SoakAction SoakActionStream::Detour() {
 }
 
 SoakAction SoakActionStream::BadDomain() {
-  const std::string bad = Pick({"", "not an address", "http://user:pw@127.0.0.1:1", "http://127.0.0.1:1",
-                                "ftp://127.0.0.1:1/x", "http://[::1", std::string(5000, 'd')});
+  // Loopback and malformed only: a name to look up would wait on the resolver, not on the module.
+  const std::string bad = Pick({"", "http://user:pw@127.0.0.1:1", "http://127.0.0.1:1", "ftp://127.0.0.1:1/x",
+                                "http://[::1", "http://127.0.0.1:1/" + std::string(5000, 'd')});
   SoakAction a{"malformed command", {Send("SetAPIDomain", bad)}};
   if (!scene_.site) return a;
   // The navigation scene asks for the POI list as it opens: with a bad domain it must stay usable,
