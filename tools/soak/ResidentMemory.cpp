@@ -38,7 +38,7 @@ std::uint64_t HeapInUseBytes() {
 #endif
 }
 
-MemoryVerdict JudgeResidentMemory(const std::vector<std::uint64_t>& samples, std::size_t warmupSamples,
+MemoryVerdict JudgeMemoryGrowth(const std::vector<std::uint64_t>& samples, std::size_t warmupSamples,
                                   double allowedGrowth) {
   MemoryVerdict verdict;
   if (samples.size() <= warmupSamples) return verdict;

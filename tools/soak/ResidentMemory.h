@@ -18,6 +18,15 @@ void ReleaseFreeMemory();
 // Bytes the program holds from the allocator, as the allocator counts them.
 std::uint64_t HeapInUseBytes();
 
+// Under AddressSanitizer resident memory also holds the sanitizer's own records (of every allocation's
+// call stack, among others), which grow for hours whatever the program does; there the allocator's count
+// of the heap in use is the figure that shows the program's growth.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitizerCountsInResidentMemory = true;
+#else
+inline constexpr bool kSanitizerCountsInResidentMemory = false;
+#endif
+
 struct MemoryVerdict {
   bool flat = true;
   std::uint64_t warmBytes = 0;   // the first sample after the warm-up: the baseline
@@ -27,7 +36,7 @@ struct MemoryVerdict {
 
 // `samples` in the order taken; the first `warmupSamples` are the warm-up and do not count. With no
 // sample after the warm-up there is nothing to judge, and the verdict is flat.
-MemoryVerdict JudgeResidentMemory(const std::vector<std::uint64_t>& samples, std::size_t warmupSamples,
+MemoryVerdict JudgeMemoryGrowth(const std::vector<std::uint64_t>& samples, std::size_t warmupSamples,
                                   double allowedGrowth);
 
 }  // namespace lotus::soak

@@ -173,7 +173,9 @@ SoakReport RunSoak(const SoakScene& scene, const SoakOptions& options, std::ostr
   report.ran = code == host::kExitOk;
   if (!report.ran) report.failure = "the soak's script stopped (exit status " + std::to_string(code) + "; see above)";
 
-  const MemoryVerdict verdict = JudgeResidentMemory(report.residentBytes, 0, options.allowedGrowth);
+  report.judgedHeap = options.judgeHeap;
+  const MemoryVerdict verdict =
+      JudgeMemoryGrowth(options.judgeHeap ? report.heapBytes : report.residentBytes, 0, options.allowedGrowth);
   report.memoryFlat = verdict.flat;
   report.memoryGrowth = verdict.growth;
   return report;
@@ -191,9 +193,11 @@ void PrintReport(const SoakReport& r, std::ostream& out) {
     out << " " << std::setprecision(0) << r.sampleTimes[i] << ":" << std::setprecision(1) << MiB(r.residentBytes[i]);
   out << "\n  heap in use MiB:";
   for (std::uint64_t bytes : r.heapBytes) out << " " << std::setprecision(1) << MiB(bytes);
-  if (!r.residentBytes.empty())
-    out << "\n  after warm-up: " << MiB(r.residentBytes.front()) << " MiB, at the end " << MiB(r.residentBytes.back())
-        << " MiB, peak growth " << std::setprecision(2) << r.memoryGrowth * 100 << " %" << (r.memoryFlat ? "" : " (over the limit)");
+  const std::vector<std::uint64_t>& judged = r.judgedHeap ? r.heapBytes : r.residentBytes;
+  if (!judged.empty())
+    out << "\n  " << (r.judgedHeap ? "heap in use" : "resident") << " after warm-up: " << MiB(judged.front())
+        << " MiB, at the end " << MiB(judged.back()) << " MiB, peak growth " << std::setprecision(2)
+        << r.memoryGrowth * 100 << " %" << (r.memoryFlat ? "" : " (over the limit)");
   if (!r.failure.empty()) out << "\n  " << r.failure;
   out << std::endl;
 }

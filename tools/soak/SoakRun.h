@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/soak/ResidentMemory.h"
 #include "tools/soak/SoakScene.h"
 
 namespace lotus::soak {
@@ -18,6 +19,7 @@ struct SoakOptions {
   double sampleSeconds = 600;  // resident memory is sampled this often
   double warmupSeconds = 600;  // the first sample, the baseline, is taken when this much has run
   double allowedGrowth = 0.05;
+  bool judgeHeap = kSanitizerCountsInResidentMemory;  // judge the heap in use instead of resident memory
   bool showLog = false;        // the module's log lines to standard error
 };
 
@@ -37,6 +39,7 @@ struct SoakReport {
   std::vector<double> sampleTimes;            // scene seconds of each resident-memory sample
   std::vector<std::uint64_t> residentBytes;
   std::vector<std::uint64_t> heapBytes;       // what the allocator counts as held, at the same moments
+  bool judgedHeap = false;  // the verdict is on the heap in use, not on resident memory
   bool memoryFlat = true;
   double memoryGrowth = 0;
   bool passed() const { return ran && memoryFlat; }

@@ -23,12 +23,17 @@ int main(int argc, char** argv) {
   app.add_option("--seed", options.seed, "seed of the action stream and of the module's random numbers")->default_val(1);
   bool list = false;
   app.add_flag("--list", list, "print the scenes' names, one a line, and stop");
+  std::string judge = options.judgeHeap ? "heap" : "resident";
+  app.add_option("--judge", judge, "the figure judged for growth: resident memory, or the allocator's heap in use "
+                 "(the default under AddressSanitizer, whose own records grow resident memory)")
+      ->check(CLI::IsMember({"resident", "heap"}))->capture_default_str();
   app.add_flag("--show-log", options.showLog, "the module's log lines to standard error");
   CLI11_PARSE(app, argc, argv);
   options.sceneSeconds = minutes * 60;
   options.sampleSeconds = sampleMinutes * 60;
   options.warmupSeconds = warmupMinutes * 60;
   options.allowedGrowth /= 100;
+  options.judgeHeap = judge == "heap";
 
   if (list) {
     for (const SoakScene& s : SoakScenes()) std::cout << s.name << "\n";
