@@ -30,11 +30,18 @@ void ReleaseFreeMemory() {
 #endif
 }
 
+void SteadyAllocator() {
+#if !defined(__SANITIZE_ADDRESS__)
+  ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
+
 std::uint64_t HeapInUseBytes() {
 #if defined(__SANITIZE_ADDRESS__)
   return __sanitizer_get_current_allocated_bytes();
 #else
-  return ::mallinfo2().uordblks;
+  const struct mallinfo2 info = ::mallinfo2();
+  return info.uordblks + info.hblkhd;
 #endif
 }
 

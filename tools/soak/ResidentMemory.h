@@ -15,6 +15,13 @@ std::optional<std::uint64_t> ResidentBytes();
 // happens to cache: the quarantine alone fills 256 MiB over the first half hour of a soak.
 void ReleaseFreeMemory();
 
+// glibc's allocator moves its threshold for mapping large blocks up to the largest block freed, after
+// which screen-sized pictures come from the heap, whose free middle is never handed back: the same
+// state then shows megabytes more or less depending on what was freed first. A fixed threshold keeps
+// every large block mapped (as the allocators of phones do), so a sample shows what is held. Called once
+// before the soak starts; nothing under AddressSanitizer, whose allocator is its own.
+void SteadyAllocator();
+
 // Bytes the program holds from the allocator, as the allocator counts them.
 std::uint64_t HeapInUseBytes();
 

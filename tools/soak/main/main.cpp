@@ -5,6 +5,7 @@
 #include <iostream>
 #include <vector>
 
+#include "tools/soak/ResidentMemory.h"
 #include "tools/soak/SoakRun.h"
 #include "tools/soak/SoakScene.h"
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     }
     chosen.push_back(s);
   }
+  SteadyAllocator();
   bool passed = true;
   for (const SoakScene* scene : chosen) {
     const SoakReport report = RunSoak(*scene, options, std::cerr);
