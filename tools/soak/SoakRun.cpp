@@ -6,6 +6,7 @@
 #include <ostream>
 #include <streambuf>
 
+#include "platform/render/SharedFont.h"
 #include "tools/host/Directive.h"
 #include "tools/host/Scenario.h"
 #include "tools/host/ScenarioRunner.h"
@@ -128,6 +129,10 @@ class SoakLoop {
     report_.sampleTimes.push_back(sceneTime);
     report_.residentBytes.push_back(bytes);
     report_.heapBytes.push_back(heap);
+    report_.glyphBytes.push_back(s.module().Run([] {
+      const GlyphCache* glyphs = SharedGlyphCache();
+      return glyphs != nullptr ? static_cast<std::uint64_t>(glyphs->bytes()) : 0;
+    }));
     progress_ << "soak " << scene_.name << ": " << std::fixed << std::setprecision(0) << sceneTime
               << " s of scene time, " << report_.actions << " actions, resident " << std::setprecision(1) << MiB(bytes)
               << " MiB, heap in use " << MiB(report_.heapBytes.back()) << " MiB" << std::endl;
@@ -193,6 +198,8 @@ void PrintReport(const SoakReport& r, std::ostream& out) {
     out << " " << std::setprecision(0) << r.sampleTimes[i] << ":" << std::setprecision(1) << MiB(r.residentBytes[i]);
   out << "\n  heap in use MiB:";
   for (std::uint64_t bytes : r.heapBytes) out << " " << std::setprecision(1) << MiB(bytes);
+  out << "\n  of which glyph cache MiB:";
+  for (std::uint64_t bytes : r.glyphBytes) out << " " << std::setprecision(1) << MiB(bytes);
   const std::vector<std::uint64_t>& judged = r.judgedHeap ? r.heapBytes : r.residentBytes;
   if (!judged.empty())
     out << "\n  " << (r.judgedHeap ? "heap in use" : "resident") << " after warm-up: " << MiB(judged.front())
