@@ -79,13 +79,14 @@ void UnityInterfaceManager::SetAndroidActivityName(const std::string& _name) {
 void UnityInterfaceManager::WarnUnknownCommand(const std::string& name) {
   constexpr std::size_t kNamesLogged = 32;
   constexpr std::size_t kNameShown = 64;
-  if (mUnknownCommands.size() > kNamesLogged || mUnknownCommands.count(name) != 0) return;
+  const std::size_t key = std::hash<std::string>{}(name);
+  if (mUnknownCommands.size() > kNamesLogged || mUnknownCommands.count(key) != 0) return;
   if (mUnknownCommands.size() == kNamesLogged) {
-    mUnknownCommands.insert(name);
+    mUnknownCommands.insert(key);
     Log::Warning(Cat("host commands of ", kNamesLogged, " unknown names were dropped; further ones are dropped unlogged"));
     return;
   }
-  mUnknownCommands.insert(name);
+  mUnknownCommands.insert(key);
   std::string shown = name.substr(0, kNameShown);
   for (char& c : shown)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';

@@ -52,7 +52,8 @@ class UnityInterfaceManager : public Behaviour<UnityInterfaceManager> {
   void WarnUnknownCommand(const std::string& name);
 
   std::optional<std::unordered_map<std::string, UnityRecieveMessageCallback>> mUnityRecieveMessageCallbacks;
-  std::unordered_set<std::string> mUnknownCommands;
+  // Hashes, not names: a name may be as long as the host likes, and the set lives for the run.
+  std::unordered_set<std::size_t> mUnknownCommands;
   bool mIsInit = false;
   std::string mAndroidClassName;
   std::string mAndroidActivityName;

@@ -1,6 +1,8 @@
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <atomic>
+#include <string>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -22,10 +24,21 @@ void WriteToStandardError(LogLevel level, std::string_view line) {
                line.data());
 }
 
+bool IsLineBreaking(char c) { return c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
 }  // namespace
 
-void Log::Write(LogLevel level, std::string_view line) {
+void Log::Write(LogLevel level, std::string_view text) {
   if (!gEnabled.load(std::memory_order_relaxed)) return;
+  // One message, one line: a line break in a text the host sent (a language code, a name) must not
+  // start a line of its own that a reader would take for the module's.
+  std::string flattened;
+  std::string_view line = text;
+  if (std::find_if(text.begin(), text.end(), IsLineBreaking) != text.end()) {
+    flattened.assign(text);
+    std::replace_if(flattened.begin(), flattened.end(), IsLineBreaking, '?');
+    line = flattened;
+  }
   std::lock_guard lock(gSinkMutex);
   // Held by this call, so a sink that replaces the sink is not destroyed while it runs.
   const std::shared_ptr<const Sink> sink = gSink;

@@ -14,6 +14,7 @@ class Log {
  public:
   using Sink = std::function<void(LogLevel, std::string_view)>;
 
+  // Line breaks inside `line` are written as "?", so that one message stays one line.
   static void Write(LogLevel level, std::string_view line);
   static void Info(std::string_view line) { Write(LogLevel::Info, line); }
   static void Warning(std::string_view line) { Write(LogLevel::Warning, line); }

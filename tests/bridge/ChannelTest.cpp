@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "bridge/UnityInterfaceManager.h"
+#include "bridge/LiveHeap.h"
 #include "support/LogCapture.h"
 #include "support/ModuleFixture.h"
 
@@ -89,6 +90,20 @@ TEST_F(ChannelTest, AnUnknownCommandIsLoggedOnceByNameAndEndlessNewNamesStayBoun
   for (int i = 0; i < 1000; ++i) Host("UnityRecieveMessage", "Made" + std::to_string(i) + "\\?/");
   EXPECT_LE(log.lines().size(), 32u) << "a few names are reported, then one line says the rest are not";
   EXPECT_TRUE(log.Contains("further ones are dropped unlogged"));
+}
+
+TEST_F(ChannelTest, UnknownNamesOfAnyLengthAreRememberedWithoutKeepingThem) {
+  test::LogCapture log;
+  auto name = [](int i) { return std::string(256 << 10, static_cast<char>('a' + i)) + "\\?/"; };
+  const std::int64_t before = test::LiveHeapBytes();
+  for (int i = 0; i < 20; ++i) Host("UnityRecieveMessage", name(i));
+  EXPECT_LT(test::LiveHeapBytes() - before, 1 << 20) << "20 names of 256 KiB were dropped, yet kept";
+  EXPECT_EQ(log.lines().size(), 20u);
+  log.Clear();
+  Host("UnityRecieveMessage", name(0));
+  EXPECT_TRUE(log.lines().empty()) << "a name already reported is reported again";
+  Host("UnityRecieveMessage", name(20));
+  EXPECT_EQ(log.lines().size(), 1u);
 }
 
 TEST_F(ChannelTest, OutboundMessagesJoinNameSeparatorAndPayloadOrABlank) {
