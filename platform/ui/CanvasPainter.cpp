@@ -53,7 +53,7 @@ bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) 
 // One canvas into one picture: walks its tree with the groups' alpha and draws each graphic's quads.
 class CanvasDraw {
  public:
-  CanvasDraw(const Camera& camera, RenderTarget& target, PaintPass pass, Rasterizer& rasterizer)
+  CanvasDraw(const Camera& camera, RenderTarget& target, PaintPass pass, RenderBackend& rasterizer)
       : camera_(camera), target_(target), pass_(pass), rasterizer_(rasterizer) {
     if (pass != PaintPass::Overlay) projection_ = Projection::Of(camera, target.width(), target.height());
   }
@@ -125,7 +125,7 @@ class CanvasDraw {
   RenderTarget& target_;
   PaintPass pass_;
   bool depthTest_ = false;
-  Rasterizer& rasterizer_;
+  RenderBackend& rasterizer_;
   std::vector<GraphicQuad> quads_;
 };
 
@@ -149,7 +149,7 @@ std::vector<Canvas*> CanvasPainter::CanvasesFor(const Camera& camera, PaintPass 
 }
 
 void CanvasPainter::Paint(const Camera& camera, RenderTarget& target, PaintPass pass) {
-  Rasterizer& rasterizer = engine_.Service<RenderService>().rasterizer();
+  RenderBackend& rasterizer = engine_.Service<RenderService>().backend();
   for (Canvas* canvas : CanvasesFor(camera, pass)) CanvasDraw(camera, target, pass, rasterizer).Run(*canvas);
 }
 
