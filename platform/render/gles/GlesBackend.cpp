@@ -99,11 +99,12 @@ GlesBackend::GlesBackend(std::shared_ptr<GlesContext> context, Options options)
     : context_(std::move(context)), options_(std::move(options)) {}
 
 GlesBackend::~GlesBackend() {
-  if (Live()) DeleteObjects();
+  if (!context_->lost() && context_->generation() == generation_ && context_->MakeCurrent()) DeleteObjects();
   else ForgetObjects();
 }
 
 bool GlesBackend::MakeObjects(std::string* error) {
+  generation_ = context_->generation();  // what is made from here on belongs to this context
   const std::string fragment = options_.drawFragmentSource.empty() ? kGlesDrawFragment : options_.drawFragmentSource;
   if (!draw_.Build(kGlesDrawVertex, fragment, error) || !sky_.Build(kGlesFullViewVertex, kGlesSkyFragment, error) ||
       !cameraImage_.Build(kGlesFullViewVertex, kGlesCameraImageFragment, error))
@@ -128,7 +129,6 @@ bool GlesBackend::MakeObjects(std::string* error) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSkySteps + 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, sky.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  generation_ = context_->generation();
   ++stats_.contexts;
   return true;
 }
@@ -174,7 +174,12 @@ void GlesBackend::DeleteObjects() {
 
 // Whether GL calls reach a context that holds our objects; a new context has none of them yet.
 bool GlesBackend::Live() {
-  if (context_->lost() || !context_->MakeCurrent()) return false;
+  if (context_->lost()) {
+    if (generation_ != 0) ForgetObjects();
+    generation_ = 0;
+    return false;
+  }
+  if (!context_->MakeCurrent()) return false;
   if (context_->generation() == generation_) return true;
   ForgetObjects();
   std::string error;

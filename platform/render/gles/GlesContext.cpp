@@ -6,6 +6,10 @@
 
 #include <cstdio>
 
+#ifdef __ANDROID__
+#include <android/native_window.h>
+#endif
+
 #include "platform/core/Log.h"
 
 namespace lotus {
@@ -96,6 +100,13 @@ struct GlesContext::State {
     surface = EGL_NO_SURFACE;
   }
 
+  void ReleaseWindow() {
+#ifdef __ANDROID__
+    if (window != nullptr) ANativeWindow_release(static_cast<ANativeWindow*>(window));
+#endif
+    window = nullptr;
+  }
+
   void DropContext() {
     if (context == EGL_NO_CONTEXT) return;
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -142,6 +153,7 @@ GlesContext::GlesContext(std::unique_ptr<State> state) : state_(std::move(state)
 
 GlesContext::~GlesContext() {
   state_->DropSurface();
+  state_->ReleaseWindow();
   state_->DropContext();
   if (state_->idle != EGL_NO_SURFACE) eglDestroySurface(state_->display, state_->idle);
   // The display is shared by every context of the process (EGL counts no references): left
@@ -166,12 +178,17 @@ bool GlesContext::AttachSurface(void* nativeWindow, int width, int height, std::
     return false;
   }
   state_->DropSurface();
+  state_->ReleaseWindow();
   state_->window = nativeWindow;
+#ifdef __ANDROID__
+  // Ours until the host says the surface is gone, whatever the host does with its own reference.
+  if (nativeWindow != nullptr) ANativeWindow_acquire(static_cast<ANativeWindow*>(nativeWindow));
+#endif
   state_->width = width;
   state_->height = height;
   if (lost()) return true;  // made when the context comes back
   if (!state_->MakeSurface(error)) {
-    state_->window = nullptr;
+    state_->ReleaseWindow();
     state_->width = state_->height = 0;
     return false;
   }
@@ -180,7 +197,7 @@ bool GlesContext::AttachSurface(void* nativeWindow, int width, int height, std::
 
 void GlesContext::DetachSurface() {
   state_->DropSurface();
-  state_->window = nullptr;
+  state_->ReleaseWindow();
   state_->width = state_->height = 0;
 }
 
@@ -204,7 +221,7 @@ bool GlesContext::Restore(std::string* error) {
   const bool hadSurface = state_->window != nullptr || state_->width > 0;
   if (hadSurface && !state_->MakeSurface(error)) {
     Log::Warning(Cat("GL context back, but not its surface: ", *error));
-    state_->window = nullptr;
+    state_->ReleaseWindow();
     state_->width = state_->height = 0;
   }
   return state_->Current();
