@@ -3,8 +3,10 @@
 #include <xxhash.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 
 #include "platform/core/Log.h"
 #include "platform/media/Resize.h"
@@ -78,6 +80,12 @@ std::array<float, 16> MeshMatrix(const WorldMatrix& w, const Projection& p) {
   for (int row = 0; row < 4; ++row)
     for (int col = 0; col < 4; ++col) m[static_cast<std::size_t>(col * 4 + row)] = clip[row][col];
   return m;
+}
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 constexpr std::array<float, 16> kIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -326,6 +334,8 @@ void GlesBackend::Prepare(OpenPicture& open) {
 
 void GlesBackend::ReadBack(OpenPicture& open) {
   if (!open.dirty) return;
+  const auto start = std::chrono::steady_clock::now();
+  const double cpu = ThreadCpuSeconds();
   RenderTarget& t = *open.target;
   const std::size_t bytes = t.color.pixels.size() * sizeof(Color32);
   const auto it = targets_.find(&t);
@@ -344,6 +354,8 @@ void GlesBackend::ReadBack(OpenPicture& open) {
     glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
     open.dirty = false;
     ++stats_.readBacks;
+    stats_.readBackSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    stats_.readBackCpuSeconds += ThreadCpuSeconds() - cpu;
   } else {
     warn_("map", "the picture could not be read back from the GPU; the target keeps its last finished one");
   }

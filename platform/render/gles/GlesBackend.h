@@ -41,6 +41,8 @@ class GlesBackend final : public RenderBackend {
     std::uint64_t atlasUploads = 0;
     std::uint64_t meshUploads = 0;
     std::uint64_t readBacks = 0;
+    double readBackSeconds = 0;     // waiting for the GPU's pictures to come back, wall time
+    double readBackCpuSeconds = 0;  // of which this thread's processor time (the copy out)
     std::uint64_t contexts = 0;  // contexts whose objects were made
     std::size_t textures = 0, meshes = 0, targets = 0;  // held now
   };
