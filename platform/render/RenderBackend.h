@@ -50,6 +50,8 @@ class RenderBackend {
   virtual void Sync(RenderTarget& target) {}
   // The screen's finished picture, for a backend that shows it on a surface of the host's.
   virtual void Present(const RenderTarget& target) {}
+  // Whether the screen is to be drawn every frame (a surface shows it), asked for or not.
+  virtual bool presents() const { return false; }
 
   // The camera's clear (CameraClear.h).
   virtual void Clear(const Camera& camera, const std::optional<Projection>& projection, RenderTarget& target) = 0;

@@ -116,7 +116,7 @@ void RenderService::RunPostRender(Camera& camera, bool drewScreen) {
 void RenderService::RunRenderPhase() {
   const std::vector<Ref<Camera>> cameras = CamerasInDepthOrder();
   UpdateVisibility(cameras);
-  const bool wantScreen = screenRequested_;
+  const bool wantScreen = screenRequested_ || backend_->presents();
   screenRequested_ = false;
   Ref<Camera> overlayCamera;
   bool drewScreen = false;
