@@ -1,7 +1,5 @@
 #include "platform/render/RenderBackend.h"
 
-#include "platform/render/Camera.h"
-
 namespace lotus {
 
 ClipPolygon QuadPolygon(const Vector4 clip[4], Rect uv) {
@@ -12,16 +10,14 @@ ClipPolygon QuadPolygon(const Vector4 clip[4], Rect uv) {
   return polygon;
 }
 
-void RenderBackend::DrawQuad(const Camera& camera, RenderTarget& target, const Vector3 worldCorners[4], Color color,
-                             const Picture* texture, Rect uv, bool depthTest) {
-  if (target.width() <= 0 || target.height() <= 0) return;
-  std::string problem;
-  const auto projection = Projection::Of(camera, target.width(), target.height(), &problem);
-  if (!projection) {
-    warn_(Cat("camera ", problem), Cat("DrawQuad: camera \"", camera.name(), "\" cannot render: ", problem));
-    return;
-  }
-  DrawQuad(*projection, target, worldCorners, color, texture, uv, depthTest);
+DrawState QuadState(const Picture* texture, Color color, bool depthTest) {
+  DrawState state;
+  state.texture = texture;
+  state.tint = color;
+  state.depthTest = depthTest;
+  state.depthWrite = false;
+  state.blend = true;
+  return state;
 }
 
 }  // namespace lotus

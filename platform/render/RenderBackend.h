@@ -37,6 +37,8 @@ struct MeshDraw {
 
 // A quad's four clip-space corners (bottom left, top left, top right, bottom right) showing `uv`.
 ClipPolygon QuadPolygon(const Vector4 clip[4], Rect uv);
+// How the UI layer's quads draw: tinted, blended, never writing depth.
+DrawState QuadState(const Picture* texture, Color color, bool depthTest);
 
 class RenderBackend {
  public:
@@ -64,8 +66,6 @@ class RenderBackend {
   // The UI layer's quads, as Rasterizer.h describes them.
   virtual void DrawQuad(const Projection& projection, RenderTarget& target, const Vector3 worldCorners[4], Color color,
                         const Picture* texture, Rect uv, bool depthTest) = 0;
-  void DrawQuad(const Camera& camera, RenderTarget& target, const Vector3 worldCorners[4], Color color,
-                const Picture* texture, Rect uv, bool depthTest);
   virtual void DrawScreenQuad(RenderTarget& target, const Vector2 screenCorners[4], Color color,
                               const Picture* texture, Rect uv) = 0;
 

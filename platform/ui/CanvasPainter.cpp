@@ -98,7 +98,8 @@ class CanvasDraw {
       return;
     }
     // A camera canvas lies behind the 3D view only because 3D draws after it and this writes no depth.
-    rasterizer_.DrawQuad(camera_, target_, world, q.color, q.texture, q.uv, depthTest_);
+    // Without a projection the camera draws no picture, so its painters are not called.
+    if (projection_) rasterizer_.DrawQuad(*projection_, target_, world, q.color, q.texture, q.uv, depthTest_);
   }
 
   // Target pixels one unit of the rect's height covers at its centre; 1 where that cannot be told.

@@ -537,13 +537,7 @@ void GlesBackend::DrawQuad(const Projection& projection, RenderTarget& target, c
                            Color color, const Picture* texture, Rect uv, bool depthTest) {
   Vector4 clip[4];
   for (int i = 0; i < 4; ++i) clip[i] = projection.ToClip(worldCorners[i]);
-  DrawState state;
-  state.texture = texture;
-  state.tint = color;
-  state.depthTest = depthTest;
-  state.depthWrite = false;
-  state.blend = true;
-  DrawPolygon(target, QuadPolygon(clip, uv), state);
+  DrawPolygon(target, QuadPolygon(clip, uv), QuadState(texture, color, depthTest));
 }
 
 void GlesBackend::DrawScreenQuad(RenderTarget& target, const Vector2 screenCorners[4], Color color,
@@ -552,13 +546,7 @@ void GlesBackend::DrawScreenQuad(RenderTarget& target, const Vector2 screenCorne
   const float w = static_cast<float>(target.width()), h = static_cast<float>(target.height());
   Vector4 clip[4];
   for (int i = 0; i < 4; ++i) clip[i] = {screenCorners[i].x / w * 2.0f - 1.0f, screenCorners[i].y / h * 2.0f - 1.0f, 0.0f, 1.0f};
-  DrawState state;
-  state.texture = texture;
-  state.tint = color;
-  state.depthTest = false;
-  state.depthWrite = false;
-  state.blend = true;
-  DrawPolygon(target, QuadPolygon(clip, uv), state);
+  DrawPolygon(target, QuadPolygon(clip, uv), QuadState(texture, color, false));
 }
 
 bool GlesBackend::DrawMesh(RenderTarget& target, const MeshDraw& draw) {
