@@ -251,14 +251,24 @@ TEST_F(GlesBackendTest, TheScreenIsShownOnTheHostSurface) {
   std::string error;
   EXPECT_FALSE(context->AttachSurface(nullptr, 0, 0, &error));
   ASSERT_TRUE(context->AttachSurface(nullptr, 48, 32, &error)) << error;
-  service().RequestScreenFrame();
-  engine.Frame(0);
+  engine.Frame(0);  // a surface has the screen drawn without anyone asking
   ASSERT_TRUE(context->MakeCurrent());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   std::vector<Color32> shown(48 * 32);
   glReadPixels(0, 0, 48, 32, GL_RGBA, GL_UNSIGNED_BYTE, shown.data());
   EXPECT_TRUE(Near(shown[0], kRed));
   EXPECT_TRUE(Near(shown.back(), kRed));
+  // Surfaces of other sizes take the screen's picture scaled to them.
+  for (const int side : {1, 8192}) {
+    SCOPED_TRACE(side);
+    ASSERT_TRUE(context->AttachSurface(nullptr, side, side, &error)) << error;
+    engine.Frame(0);
+    ASSERT_TRUE(context->MakeCurrent());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Color32 corner{};
+    glReadPixels(side - 1, side - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &corner);
+    EXPECT_TRUE(Near(corner, kRed));
+  }
   // The host takes its surface away in the middle of a picture: the picture still comes back whole.
   auto painter = std::make_shared<CallPainter>();
   painter->paint = [&](RenderTarget&) { context->DetachSurface(); };
