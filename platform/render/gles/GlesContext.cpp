@@ -127,10 +127,15 @@ std::unique_ptr<GlesContext> GlesContext::Create(std::string* error) {
     eglTerminate(s->display);
     return nullptr;
   }
-  const EGLint wanted[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
-                           EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_NONE};
+  // A phone's window needs a configuration that windows take; a headless display may offer pbuffers only.
   EGLint count = 0;
-  if (eglChooseConfig(s->display, wanted, &s->config, 1, &count) != EGL_TRUE || count < 1) {
+  for (const EGLint surfaces : {EGL_PBUFFER_BIT | EGL_WINDOW_BIT, EGL_PBUFFER_BIT}) {
+    const EGLint wanted[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, surfaces, EGL_RED_SIZE, 8,
+                             EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_NONE};
+    if (eglChooseConfig(s->display, wanted, &s->config, 1, &count) == EGL_TRUE && count > 0) break;
+    count = 0;
+  }
+  if (count < 1) {
     *error = "no EGL configuration offers OpenGL ES 3 with 8-bit RGBA";
     eglTerminate(s->display);
     return nullptr;
