@@ -91,6 +91,7 @@ void BM_GuidedNavigationPicture(benchmark::State& state) {
         const auto after = gpu->stats();
         state.counters["texture_uploads"] = static_cast<double>(after.textureUploads - before.textureUploads) / n;
         state.counters["readbacks"] = static_cast<double>(after.readBacks - before.readBacks) / n;
+        state.counters["readback_cpu_ms"] = (after.readBackCpuSeconds - before.readBackCpuSeconds) * 1e3 / n;
       }
       // This thread's processor time, the copy out of the read-back left out.
       state.counters["submit_cpu_ms"] = (cpu - (gpu ? gpu->stats().readBackCpuSeconds - copied : 0)) * 1e3 / n;
