@@ -35,6 +35,16 @@ struct MeshDraw {
   const float* clipAbove = nullptr;
 };
 
+// A picture coming back from a backend that draws elsewhere, so that the frame need not wait for it.
+class PendingPicture {
+ public:
+  virtual ~PendingPicture() = default;
+  // Whether Take answers now without waiting.
+  virtual bool ready() = 0;
+  // The picture; nullopt, logged, when it was lost on the way (with the GPU's context).
+  virtual std::optional<Picture> Take() = 0;
+};
+
 // A quad's four clip-space corners (bottom left, top left, top right, bottom right) showing `uv`.
 ClipPolygon QuadPolygon(const Vector4 clip[4], Rect uv);
 // How the UI layer's quads draw: tinted, blended, never writing depth.
@@ -50,6 +60,10 @@ class RenderBackend {
   // Brings the target's colour in memory up to date inside an open picture, for a hook that reads it
   // before the picture is closed.
   virtual void Sync(RenderTarget& target) {}
+  // Inside an open picture on `target`: its pixels are to come through the returned object, and the
+  // picture's close will not wait for them (the target's colour in memory is then left as it was).
+  // Null where the colour is complete in memory when the picture closes.
+  virtual std::shared_ptr<PendingPicture> ReadLater(RenderTarget& target) { return nullptr; }
   // The screen's finished picture, for a backend that shows it on a surface of the host's.
   virtual void Present(const RenderTarget& target) {}
   // Whether the screen is to be drawn every frame (a surface shows it), asked for or not.

@@ -230,7 +230,7 @@ void GlesBackend::EndPicture(RenderTarget& target) {
   if (top == nullptr || --top->nesting > 0) return;
   if (!top->software && !top->abandoned && Live()) {
     Flush();
-    ReadBack(*top);
+    if (!top->later) ReadBack(*top);
     if (auto it = targets_.find(&target); it != targets_.end()) it->second.depthOnGpu = !top->needDepth;
   } else if (top->abandoned) {
     batch_.clear();
@@ -263,6 +263,75 @@ void GlesBackend::Present(const RenderTarget& target) {
   glBlitFramebuffer(0, 0, it->second.width, it->second.height, 0, 0, context_->surfaceWidth(),
                     context_->surfaceHeight(), GL_COLOR_BUFFER_BIT, GL_LINEAR);
   if (!context_->SwapSurface()) warn_("swap", "the host's surface did not take the picture (eglSwapBuffers failed)");
+}
+
+// The pixels of one picture in a pixel buffer of their own, with a fence that tells when the GPU has
+// written them. Everything it holds belongs to the context it was made in: once that is gone, the
+// names are only forgotten and the picture is reported lost.
+class GlesBackend::PendingRead final : public PendingPicture {
+ public:
+  PendingRead(std::shared_ptr<GlesContext> context, int width, int height)
+      : context_(std::move(context)), generation_(context_->generation()), width_(width), height_(height) {
+    glGenBuffers(1, &buffer_);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer_);
+    glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(bytes()), nullptr, GL_STREAM_READ);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    fence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+  }
+  ~PendingRead() override {
+    if (!Alive()) return;
+    glDeleteSync(fence_);
+    glDeleteBuffers(1, &buffer_);
+  }
+  bool ready() override {
+    if (!Alive()) return true;
+    return glClientWaitSync(fence_, 0, 0) != GL_TIMEOUT_EXPIRED;
+  }
+  std::optional<Picture> Take() override {
+    if (!Alive()) {
+      Log::Warning("a picture on its way back from the GPU was lost with the GL context");
+      return std::nullopt;
+    }
+    glClientWaitSync(fence_, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+    Picture picture(width_, height_);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer_);
+    const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(bytes()), GL_MAP_READ_BIT);
+    if (mapped != nullptr) std::memcpy(picture.pixels.data(), mapped, bytes());
+    if (mapped != nullptr) glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    if (mapped == nullptr) {
+      Log::Warning("a picture could not be read back from the GPU");
+      return std::nullopt;
+    }
+    return picture;
+  }
+
+ private:
+  bool Alive() const { return !context_->lost() && context_->generation() == generation_ && context_->MakeCurrent(); }
+  std::size_t bytes() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4; }
+
+  std::shared_ptr<GlesContext> context_;
+  std::uint64_t generation_;
+  int width_, height_;
+  GLuint buffer_ = 0;
+  GLsync fence_ = nullptr;
+};
+
+std::shared_ptr<PendingPicture> GlesBackend::ReadLater(RenderTarget& target) {
+  OpenPicture* top = Top(target);
+  if (top == nullptr || top->software || top->abandoned || !Live() || !Drawing(target)) return nullptr;
+  Flush();
+  const auto it = targets_.find(&target);
+  if (it == targets_.end()) return nullptr;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, it->second.framebuffer);
+  auto pending = std::make_shared<PendingRead>(context_, target.width(), target.height());
+  glBindFramebuffer(GL_FRAMEBUFFER, it->second.framebuffer);
+  top->later = true;
+  ++stats_.readBacks;
+  return pending;
 }
 
 GlesBackend::TargetBuffers& GlesBackend::BuffersFor(const RenderTarget& target) {

@@ -60,6 +60,7 @@ class GlesBackend final : public RenderBackend {
   void BeginPicture(RenderTarget& target) override;
   void EndPicture(RenderTarget& target) override;
   void Sync(RenderTarget& target) override;
+  std::shared_ptr<PendingPicture> ReadLater(RenderTarget& target) override;
   // Shows the target on the host's surface, if there is one.
   void Present(const RenderTarget& target) override;
   bool presents() const override { return context_->hasSurface(); }
@@ -100,6 +101,7 @@ class GlesBackend final : public RenderBackend {
     bool abandoned = false;  // the context went in the middle
     bool needColor = true, needDepth = true;  // the target's memory is still to be sent
     bool dirty = false;      // drawn since the colour was last read back
+    bool later = false;      // its pixels go through a PendingPicture
   };
   struct Texture {
     GLuint name = 0;
@@ -119,6 +121,7 @@ class GlesBackend final : public RenderBackend {
     Rect uv;  // where the picture's 0..1 lands in that texture
   };
 
+  class PendingRead;
   GlesBackend(std::shared_ptr<GlesContext> context, Options options);
   bool MakeObjects(std::string* error);
   void ForgetObjects();

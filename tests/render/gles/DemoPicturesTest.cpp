@@ -38,8 +38,9 @@ int Play(const std::string& name, const std::string& renderer, const fs::path& o
   const fs::path source = LOTUS_SOURCE_DIR;
   const fs::path script = source / "scenarios" / (name + ".scn");
   fs::create_directories(out);
+  fs::create_directories(out / "data");
   std::vector<std::string> args = {"lotusar-host", "--assets", (source / "assets").string(), "--renderer", renderer,
-                                   "--output-dir", out.string()};
+                                   "--output-dir", out.string(), "--data-dir", (out / "data").string()};
   for (const std::string& o : FirstLineOptions(script)) args.push_back(o);
   args.push_back(script.string());
   std::vector<const char*> argv;
@@ -75,20 +76,23 @@ TEST_P(DemoPictures, BothBackendsShowTheSameMoments) {
   ASSERT_EQ(soft, 0);
   ASSERT_EQ(gpu, 0);
   int compared = 0;
-  for (const auto& entry : fs::directory_iterator(root / "software")) {
-    if (entry.path().extension() != ".png") continue;
-    SCOPED_TRACE(entry.path().filename().string());
-    const auto a = Load(entry.path());
-    const auto b = Load(root / "gles" / entry.path().filename());
+  std::vector<fs::path> pictures;  // relative to each backend's folder: screenshots, and photos in data/
+  for (const fs::path& folder : {fs::path(), fs::path("data")})
+    for (const auto& entry : fs::directory_iterator(root / "software" / folder))
+      if (entry.path().extension() == ".png") pictures.push_back(folder / entry.path().filename());
+  for (const fs::path& picture : pictures) {
+    SCOPED_TRACE(picture.string());
+    const auto a = Load(root / "software" / picture);
+    const auto b = Load(root / "gles" / picture);
     ASSERT_TRUE(a && b) << "both backends wrote the picture";
     const PictureDiff d = Compare(*a, *b);
     ASSERT_EQ(d.pixels, a->pixels.size()) << "the same size";
     std::string error;
-    WritePngFile((root / ("diff-" + entry.path().filename().string())).string(), d.map, PngChannels::Rgb, &error);
+    WritePngFile((root / ("diff-" + picture.filename().string())).string(), d.map, PngChannels::Rgb, &error);
     EXPECT_GE(d.share(), 0.99) << d.within << " of " << d.pixels - d.edges << " pixels off the edges within 8 levels ("
                                << d.edges << " on edges); worst " << d.worst;
     std::printf("%s: %.4f%% within 8 levels off the edges, %.2f%% the same bytes, %zu edge pixels beyond 8, worst %d\n",
-                entry.path().filename().string().c_str(), 100 * d.share(),
+                picture.string().c_str(), 100 * d.share(),
                 100.0 * static_cast<double>(d.exact) / static_cast<double>(d.pixels), d.offEdges, d.worst);
     ++compared;
   }
@@ -97,7 +101,7 @@ TEST_P(DemoPictures, BothBackendsShowTheSameMoments) {
 
 INSTANTIATE_TEST_SUITE_P(Demo, DemoPictures,
                          ::testing::Values("demo-navigation", "demo-tracker", "demo-balloon", "demo-catch", "demo-runner",
-                                           "demo-quiz"),
+                                           "demo-quiz", "demo-photo"),
                          [](const auto& info) {
                            std::string n = info.param;
                            std::replace(n.begin(), n.end(), '-', '_');

@@ -280,5 +280,39 @@ TEST_F(GlesBackendTest, TheScreenIsShownOnTheHostSurface) {
   EXPECT_GE(gpu.stats().readBacks, 2u);
 }
 
+TEST_F(GlesBackendTest, APictureOnItsWayBackOutlivesTheSurfaceButNotTheContext) {
+  AddMesh("Cube", Mesh::Cube(), {0, 0, 5}, MaterialOf(Color::Red()))->transform().SetEulerAngles({20, 30, 0});
+  Render();
+  const Picture soft = target->color;
+  GlesBackend& gpu = UseGpu();
+  std::string error;
+  ASSERT_TRUE(context->AttachSurface(nullptr, 64, 64, &error)) << error;
+  auto later = [&] {
+    gpu.BeginPicture(*target);
+    Render();
+    auto pending = gpu.ReadLater(*target);
+    gpu.EndPicture(*target);
+    return pending;
+  };
+  target->color = Picture(64, 64, Color32{1, 2, 3, 255});
+  auto pending = later();
+  ASSERT_NE(pending, nullptr);
+  EXPECT_EQ(target->color.at(32, 32), (Color32{1, 2, 3, 255})) << "the close did not wait for the pixels";
+  context->DetachSurface();  // the host takes its surface away meanwhile
+  std::optional<Picture> photo = pending->Take();
+  ASSERT_TRUE(photo);
+  EXPECT_GE(Compare(soft, *photo).share(), 0.99);
+  // A context lost meanwhile takes the picture with it, said once, and nothing of it is kept.
+  pending = later();
+  ASSERT_NE(pending, nullptr);
+  context->Lose();
+  LogCapture log;
+  EXPECT_TRUE(pending->ready());
+  EXPECT_FALSE(pending->Take());
+  EXPECT_TRUE(log.Contains("lost with the GL context"));
+  pending.reset();
+  EXPECT_EQ(gpu.ReadLater(*target), nullptr) << "outside a picture, and with no context";
+}
+
 }  // namespace
 }  // namespace lotus::test
