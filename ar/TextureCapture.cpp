@@ -97,9 +97,16 @@ Picture TextureCapture::RenderMainCameraForPhoto(std::shared_ptr<PendingPicture>
 
 Sequence TextureCapture::TakeWhenBack(std::shared_ptr<PendingPicture> pending, std::optional<Picture> watermark,
                                       bool sendCallBack) {
-  while (!pending->ready()) co_await next_frame();
+  // Not in the frame of the request, which must not wait for the GPU.
+  do co_await next_frame();
+  while (!pending->ready());
   std::optional<Picture> rendered = pending->Take();
-  if (rendered) TakePhoto(std::move(*rendered), nullptr, std::move(watermark), sendCallBack);
+  if (!rendered) {
+    // The visitor asked for a photo and the host waits for it: the view as it is now, drawn at once.
+    Log::Warning("TextureCapture: the photo's pixels were lost on the way back; it is taken again");
+    rendered = RenderMainCameraForPhoto();
+  }
+  if (!rendered->empty()) TakePhoto(std::move(*rendered), nullptr, std::move(watermark), sendCallBack);
 }
 
 // The photo's colour goes with the photo; its buffer comes back from the worker for the next one, and
