@@ -38,7 +38,13 @@ constexpr int kLandscapeRight = 4;
 
 void TextureCapture::RequestScreenshot(PhotoPreviewTarget* rawImage, std::optional<Picture> watermark,
                                        bool sendCallBack) {
-  Picture rendered = RenderMainCameraForPhoto();
+  // A photo without a preview may wait for its pixels; one with a preview shows it in this frame.
+  std::shared_ptr<PendingPicture> pending;
+  Picture rendered = RenderMainCameraForPhoto(rawImage == nullptr ? &pending : nullptr);
+  if (pending) {
+    StartSequence(TakeWhenBack(std::move(pending), std::move(watermark), sendCallBack));
+    return;
+  }
   if (rendered.empty()) return;
   TakePhoto(std::move(rendered), rawImage, std::move(watermark), sendCallBack);
 }
@@ -67,7 +73,7 @@ void TextureCapture::TakePhoto(Picture rendered, PhotoPreviewTarget* rawImage, s
   SavePhoto(std::move(shown), sendCallBack);
 }
 
-Picture TextureCapture::RenderMainCameraForPhoto() {
+Picture TextureCapture::RenderMainCameraForPhoto(std::shared_ptr<PendingPicture>* later) {
   Camera* camera = Camera::main();
   if (camera == nullptr) {
     Log::Warning("TextureCapture: the scene has no main camera; no photo taken");
@@ -79,9 +85,28 @@ Picture TextureCapture::RenderMainCameraForPhoto() {
   const std::shared_ptr<RenderTarget> target = PhotoTarget(*camera, device.screenWidth(), device.screenHeight());
   const std::shared_ptr<RenderTarget> previous = camera->targetTexture;
   camera->targetTexture = target;
+  RenderBackend& backend = camera->engine().Service<RenderService>().backend();
+  backend.BeginPicture(*target);
   camera->Render();
+  if (later != nullptr) *later = backend.ReadLater(*target);
+  backend.EndPicture(*target);
   camera->targetTexture = previous;
+  if (later != nullptr && *later) return {};
   return std::exchange(target->color, Picture{});
+}
+
+Sequence TextureCapture::TakeWhenBack(std::shared_ptr<PendingPicture> pending, std::optional<Picture> watermark,
+                                      bool sendCallBack) {
+  // Not in the frame of the request, which must not wait for the GPU.
+  do co_await next_frame();
+  while (!pending->ready());
+  std::optional<Picture> rendered = pending->Take();
+  if (!rendered) {
+    // The visitor asked for a photo and the host waits for it: the view as it is now, drawn at once.
+    Log::Warning("TextureCapture: the photo's pixels were lost on the way back; it is taken again");
+    rendered = RenderMainCameraForPhoto();
+  }
+  if (!rendered->empty()) TakePhoto(std::move(*rendered), nullptr, std::move(watermark), sendCallBack);
 }
 
 // The photo's colour goes with the photo; its buffer comes back from the worker for the next one, and

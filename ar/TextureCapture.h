@@ -18,6 +18,7 @@
 #include "bridge/HostCommandTargets.h"
 #include "platform/animation/ResetOnCopy.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/media/Picture.h"
 
@@ -75,7 +76,11 @@ class TextureCapture : public Behaviour<TextureCapture>, public HostScreenshotTa
     Picture buffer;
   };
 
-  Picture RenderMainCameraForPhoto();
+  // With `later`, a backend that draws elsewhere may leave the pixels on their way (set there, and the
+  // picture returned empty) so that the frame does not wait for them.
+  Picture RenderMainCameraForPhoto(std::shared_ptr<PendingPicture>* later = nullptr);
+  // The host's photo once its pixels are back (a frame or so later); none when they were lost.
+  Sequence TakeWhenBack(std::shared_ptr<PendingPicture> pending, std::optional<Picture> watermark, bool sendCallBack);
   std::shared_ptr<RenderTarget> PhotoTarget(const Camera& camera, int width, int height);
   static void MakeOpaque(Picture& photo);
   static int PhotoOrientation();

@@ -10,6 +10,7 @@ packages=(
   libcurl4-openssl-dev libdeflate-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev
   libyuv-dev
   libfreetype-dev fonts-wqy-microhei fonts-noto-color-emoji
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libxxhash-dev
   openjdk-17-jdk-headless junit4
   libsdl2-dev xvfb libxtst-dev
 )

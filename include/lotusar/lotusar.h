@@ -275,6 +275,29 @@ int lotusar_set_paused(lotusar_module module, int paused);
 typedef void (*lotusar_log_fn)(void* user, int level, const char* line);
 void lotusar_set_log_sink(lotusar_log_fn sink, void* user);
 
+/* ==== The GPU renderer and the host's surface ====
+ * These calls belong to the module's thread (the one that runs its frames), between frames: the GL
+ * context they make is current on that thread.
+ *
+ * `renderer`: "software" (the default: the same pixels on every machine) or "gles" (OpenGL ES 3).
+ * LOTUSAR_ERR_FAILED, with the reason in the log, when no GPU context can be had or its driver
+ * refuses the renderer's shaders; the module then stays with the software renderer. */
+int lotusar_set_renderer(lotusar_module module, const char* renderer);
+/* The surface the GPU renderer shows each frame's screen picture on: `native_window` is an
+ * ANativeWindow* on Android (the module takes its own reference); NULL stands for an off-screen
+ * surface of width x height (for hosts and tests without a window). Replaces any earlier surface.
+ * Pictures are still kept in memory as before (photos, the per-frame copy), surface or not. */
+int lotusar_set_surface(lotusar_module module, void* native_window, int32_t width, int32_t height);
+/* The host's surface is going away (SurfaceHolder.Callback.surfaceDestroyed): the module lets go of
+ * it before this returns and goes on drawing off-screen. */
+int lotusar_surface_destroyed(lotusar_module module);
+/* The GL context is lost (the app went to the background): every GPU object is forgotten and the
+ * software renderer draws until lotusar_context_restored makes a new context, the surface again, and
+ * every buffer, texture and atlas as it is next drawn. */
+int lotusar_context_lost(lotusar_module module);
+int lotusar_context_restored(lotusar_module module);
+/* ==== end of the GPU renderer and the host's surface ==== */
+
 #ifdef __cplusplus
 }
 #endif

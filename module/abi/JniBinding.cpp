@@ -4,6 +4,10 @@
 #include <jni.h>
 
 #include <algorithm>
+#ifdef __ANDROID__
+#include <android/native_window_jni.h>
+#endif
+
 #include <cstdint>
 #include <vector>
 #include <mutex>
@@ -512,5 +516,59 @@ JNIEXPORT jint JNICALL Java_com_lotusar_LotusAR_nativeSetPaused(JNIEnv*, jclass,
   LOTUS_MODULE_OR_RETURN("nativeSetPaused");
   return lotusar_set_paused(*module, paused ? 1 : 0);
 }
+// ==== The GPU renderer and the host's surface ====
+JNIEXPORT jboolean JNICALL Java_com_lotusar_LotusAR_nativeSetRenderer(JNIEnv* env, jclass, jlong handle,
+                                                                      jstring renderer) {
+  const auto module = ModuleOf(handle, "nativeSetRenderer");
+  if (!module) return JNI_FALSE;
+  const Utf8Arg name(env, renderer);
+  if (env->ExceptionCheck()) return JNI_FALSE;
+  const int result = lotusar_set_renderer(*module, name.get());
+  lotus::Check(result, "nativeSetRenderer", handle);
+  return result == LOTUSAR_OK ? JNI_TRUE : JNI_FALSE;
+}
+
+// `surface`: an android.view.Surface on a phone; null for an off-screen surface of width x height.
+JNIEXPORT jboolean JNICALL Java_com_lotusar_LotusAR_nativeSetSurface(JNIEnv* env, jclass, jlong handle,
+                                                                     jobject surface, jint width, jint height) {
+  const auto module = ModuleOf(handle, "nativeSetSurface");
+  if (!module) return JNI_FALSE;
+  void* window = nullptr;
+  if (surface != nullptr) {
+#ifdef __ANDROID__
+    window = ANativeWindow_fromSurface(env, surface);
+#endif
+    if (window == nullptr) {
+      lotus::Log::Warning("nativeSetSurface: the object is not a surface this platform can draw on");
+      return JNI_FALSE;
+    }
+  }
+  const int result = lotusar_set_surface(*module, window, width, height);
+#ifdef __ANDROID__
+  if (window != nullptr) ANativeWindow_release(static_cast<ANativeWindow*>(window));  // the module holds its own
+#endif
+  lotus::Check(result, "nativeSetSurface", handle);
+  return result == LOTUSAR_OK ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT void JNICALL Java_com_lotusar_LotusAR_nativeSurfaceDestroyed(JNIEnv*, jclass, jlong handle) {
+  const auto module = ModuleOf(handle, "nativeSurfaceDestroyed");
+  if (module) lotus::Check(lotusar_surface_destroyed(*module), "nativeSurfaceDestroyed", handle);
+}
+
+JNIEXPORT void JNICALL Java_com_lotusar_LotusAR_nativeContextLost(JNIEnv*, jclass, jlong handle) {
+  const auto module = ModuleOf(handle, "nativeContextLost");
+  if (module) lotus::Check(lotusar_context_lost(*module), "nativeContextLost", handle);
+}
+
+JNIEXPORT jboolean JNICALL Java_com_lotusar_LotusAR_nativeContextRestored(JNIEnv*, jclass, jlong handle) {
+  const auto module = ModuleOf(handle, "nativeContextRestored");
+  if (!module) return JNI_FALSE;
+  const int result = lotusar_context_restored(*module);
+  lotus::Check(result, "nativeContextRestored", handle);
+  return result == LOTUSAR_OK ? JNI_TRUE : JNI_FALSE;
+}
+// ==== end of the GPU renderer and the host's surface ====
+
 
 }  // extern "C"

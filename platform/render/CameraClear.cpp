@@ -136,4 +136,6 @@ void ClearForCamera(const Camera& camera, const std::optional<Projection>& proje
   std::fill(target.color.pixels.begin(), target.color.pixels.end(), ToColor32(camera.backgroundColor));
 }
 
+const Picture* CameraBackgroundImage(const Camera& camera) { return ARCameraImage(camera); }
+
 }  // namespace lotus

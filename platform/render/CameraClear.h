@@ -20,4 +20,7 @@ void ClearForCamera(const Camera& camera, const std::optional<Projection>& proje
 // The sky colour for a view direction with vertical component `elevation` (−1 down … 1 up).
 Color32 SkyColor(float elevation);
 
+// The AR session's camera picture that a Skybox clear of this camera shows now; null when it shows the sky.
+const Picture* CameraBackgroundImage(const Camera& camera);
+
 }  // namespace lotus

@@ -78,12 +78,6 @@ void MeshRenderer::Draw(const RenderPass& pass) const {
   const bool hasUv = m->uv.size() == n;
   const bool hasColors = m->colors.size() == n;
   const WorldMatrix world = WorldMatrix::Of(transform());
-  std::vector<ClipVertex> clip(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    clip[i].position = pass.projection.ToClip(world.Point(m->vertices[i]));
-    if (hasUv) clip[i].uv = m->uv[i];
-    if (hasColors) clip[i].color = m->colors[i];
-  }
   const Material& material = drawMaterial();
   DrawState state = DrawState::For(material);
   if (transparent()) {
@@ -91,6 +85,13 @@ void MeshRenderer::Draw(const RenderPass& pass) const {
     state.depthWrite = false;
   }
   const float* clipAbove = material.clipAboveProperty.empty() ? nullptr : material.FindFloat(material.clipAboveProperty);
+  if (pass.rasterizer.DrawMesh(pass.target, {m, world, pass.projection, state, clipAbove})) return;
+  std::vector<ClipVertex> clip(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    clip[i].position = pass.projection.ToClip(world.Point(m->vertices[i]));
+    if (hasUv) clip[i].uv = m->uv[i];
+    if (hasColors) clip[i].color = m->colors[i];
+  }
   const auto& t = m->triangles;
   for (std::size_t k = 0; k + 2 < t.size(); k += 3) {
     const int a = t[k], b = t[k + 1], c = t[k + 2];

@@ -9,10 +9,11 @@
 #include "platform/render/CameraClear.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SoftwareBackend.h"
 
 namespace lotus {
 
-RenderService::RenderService() : engine_(Engine::Current()) {
+RenderService::RenderService() : engine_(Engine::Current()), backend_(std::make_unique<SoftwareBackend>(rasterizer_)) {
   handler_ = engine_.AddPhaseHandler(Phase::Render, [this] { RunRenderPhase(); });
 }
 
@@ -30,6 +31,10 @@ RenderTarget& RenderService::Screen() {
   return screen_;
 }
 
+void RenderService::SetBackend(std::unique_ptr<RenderBackend> backend) {
+  backend_ = backend ? std::move(backend) : std::make_unique<SoftwareBackend>(rasterizer_);
+}
+
 void RenderService::AddPainter(std::shared_ptr<ScenePainter> painter) {
   if (painter == nullptr || std::find(painters_.begin(), painters_.end(), painter) != painters_.end()) return;
   painters_.push_back(std::move(painter));
@@ -45,7 +50,9 @@ void RenderService::Paint(const Camera& camera, RenderTarget& target, PaintPass 
 
 void RenderService::PaintOverlay(const Camera& camera, RenderTarget& target) {
   if (target.width() <= 0 || target.height() <= 0 || !target.consistent()) return;
+  backend_->BeginPicture(target);
   Paint(camera, target, PaintPass::Overlay);
+  backend_->EndPicture(target);
 }
 
 namespace {
@@ -91,8 +98,13 @@ void RenderService::UpdateVisibility(const std::vector<Ref<Camera>>& cameras) {
   }
 }
 
-void RenderService::RunPostRender(Camera& camera) {
+void RenderService::RunPostRender(Camera& camera, bool drewScreen) {
   const SceneObject& object = camera.gameObject();
+  // A hook may read the screen's pixels; a backend that draws elsewhere brings them into memory first.
+  if (drewScreen && std::any_of(object.components().begin(), object.components().end(), [](const auto& c) {
+        return (c->hooks() & kHookOnPostRender) && !c->IsDestroying() && c->isActiveAndEnabled();
+      }))
+    backend_->Sync(screen_);
   // Indexed afresh each time: a hook may add components to this object.
   for (std::size_t i = 0; i < object.components().size(); ++i) {
     Component* c = object.components()[i].get();
@@ -104,27 +116,33 @@ void RenderService::RunPostRender(Camera& camera) {
 void RenderService::RunRenderPhase() {
   const std::vector<Ref<Camera>> cameras = CamerasInDepthOrder();
   UpdateVisibility(cameras);
-  const bool wantScreen = screenRequested_;
+  const bool wantScreen = screenRequested_ || backend_->presents();
   screenRequested_ = false;
   Ref<Camera> overlayCamera;
   bool drewScreen = false;
   inRenderPhase_ = true;
+  // One picture for the whole screen, so a backend that draws elsewhere brings it back once.
+  if (wantScreen) backend_->BeginPicture(Screen());
   for (const Ref<Camera>& ref : cameras) {
     Camera* camera = ref.Get();
     // An earlier camera's hooks may have switched this one off.
     if (camera == nullptr || camera->IsDestroying() || !camera->isActiveAndEnabled()) continue;
-    if (wantScreen && camera->targetTexture == nullptr) {
+    const bool drawsScreen = wantScreen && camera->targetTexture == nullptr;
+    if (drawsScreen) {
       RenderCamera(*camera, Screen());
       drewScreen = true;
       screenFrame_ = engine_.frameCount();
       if (!overlayCamera || overlayCamera->gameObject().tag() != "MainCamera") overlayCamera = ref;
     }
-    RunPostRender(*camera);
+    RunPostRender(*camera, drawsScreen);
   }
   inRenderPhase_ = false;
   canvasCamerasDrawn_ = false;
-  if (!drewScreen) return;
-  if (Camera* c = overlayCamera.Get()) PaintOverlay(*c, Screen());
+  if (drewScreen)
+    if (Camera* c = overlayCamera.Get()) PaintOverlay(*c, Screen());
+  if (!wantScreen) return;
+  backend_->EndPicture(screen_);
+  if (drewScreen) backend_->Present(screen_);
 }
 
 void RenderService::DrawScreen() {
@@ -167,15 +185,17 @@ void RenderService::RenderCamera(const Camera& camera, RenderTarget& target) {
   }
   std::string problem;
   const auto projection = Projection::Of(camera, target.width(), target.height(), &problem);
-  ClearForCamera(camera, projection, target);
+  backend_->BeginPicture(target);
+  backend_->Clear(camera, projection, target);
   if (!projection) {
     warn_(Cat("camera ", camera.name(), ": ", problem),
           Cat("camera \"", camera.name(), "\" cannot render: ", problem, "; its picture is only cleared"));
-    return;
+  } else {
+    Paint(camera, target, PaintPass::BeforeOpaque);
+    DrawRenderers(camera, *projection, target);
+    Paint(camera, target, PaintPass::AfterTransparent);
   }
-  Paint(camera, target, PaintPass::BeforeOpaque);
-  DrawRenderers(camera, *projection, target);
-  Paint(camera, target, PaintPass::AfterTransparent);
+  backend_->EndPicture(target);
 }
 
 void RenderService::DrawRenderers(const Camera& camera, const Projection& projection, RenderTarget& target) {
@@ -197,7 +217,7 @@ void RenderService::DrawRenderers(const Camera& camera, const Projection& projec
     if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
     return a.depth > b.depth;
   });
-  const RenderPass pass{camera, projection, target, rasterizer_};
+  const RenderPass pass{camera, projection, target, *backend_};
   for (const auto* list : {&opaque, &transparent})
     for (const Item& item : *list) Engine::Guard("Draw", item.renderer, [&] { item.renderer->Draw(pass); });
 }

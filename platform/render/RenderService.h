@@ -26,6 +26,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/render/Projection.h"
 #include "platform/render/Rasterizer.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/ScenePainter.h"
 #include "platform/core/WarnOnce.h"
@@ -70,13 +71,18 @@ class RenderService {
   void AddPainter(std::shared_ptr<ScenePainter> painter);
   void RemovePainter(const std::shared_ptr<ScenePainter>& painter);
 
+  // The software rasteriser, whichever backend draws (tests count its pixels).
   Rasterizer& rasterizer() { return rasterizer_; }
+  // What draws every picture: the software rasteriser unless a GPU backend was handed over. Null goes
+  // back to software. Not during a Render phase or a picture.
+  RenderBackend& backend() { return *backend_; }
+  void SetBackend(std::unique_ptr<RenderBackend> backend);
 
  private:
   void RunRenderPhase();
   std::vector<Ref<Camera>> CamerasInDepthOrder() const;
   void UpdateVisibility(const std::vector<Ref<Camera>>& cameras);
-  void RunPostRender(Camera& camera);
+  void RunPostRender(Camera& camera, bool drewScreen);
   void Paint(const Camera& camera, RenderTarget& target, PaintPass pass);
   void DrawRenderers(const Camera& camera, const Projection& projection, RenderTarget& target);
   void RenderCanvasCameras();
@@ -90,6 +96,7 @@ class RenderService {
   std::uint64_t screenFrame_ = 0;
   std::vector<std::shared_ptr<ScenePainter>> painters_;
   Rasterizer rasterizer_;
+  std::unique_ptr<RenderBackend> backend_;
   WarnOnce warn_;
 };
 

@@ -12,7 +12,7 @@
 #include "platform/render/Bounds.h"
 #include "platform/render/Material.h"
 #include "platform/render/Projection.h"
-#include "platform/render/Rasterizer.h"
+#include "platform/render/RenderBackend.h"
 
 namespace lotus {
 
@@ -23,7 +23,7 @@ struct RenderPass {
   const Camera& camera;
   const Projection& projection;
   RenderTarget& target;
-  Rasterizer& rasterizer;
+  RenderBackend& rasterizer;  // the backend that draws this picture
 };
 
 class Renderer : public Component {

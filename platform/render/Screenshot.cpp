@@ -18,8 +18,11 @@ bool RenderScreen(Camera& camera, RenderTarget& shot) {
     Log::Error(Cat("screenshot of camera \"", camera.name(), "\" not taken: ", problem));
     return false;
   }
+  // One picture, so a backend that draws elsewhere brings it back once.
+  service.backend().BeginPicture(shot);
   service.RenderCamera(camera, shot);
   service.PaintOverlay(camera, shot);
+  service.backend().EndPicture(shot);
   return true;
 }
 

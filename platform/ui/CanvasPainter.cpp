@@ -53,7 +53,7 @@ bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) 
 // One canvas into one picture: walks its tree with the groups' alpha and draws each graphic's quads.
 class CanvasDraw {
  public:
-  CanvasDraw(const Camera& camera, RenderTarget& target, PaintPass pass, Rasterizer& rasterizer)
+  CanvasDraw(const Camera& camera, RenderTarget& target, PaintPass pass, RenderBackend& rasterizer)
       : camera_(camera), target_(target), pass_(pass), rasterizer_(rasterizer) {
     if (pass != PaintPass::Overlay) projection_ = Projection::Of(camera, target.width(), target.height());
   }
@@ -98,7 +98,8 @@ class CanvasDraw {
       return;
     }
     // A camera canvas lies behind the 3D view only because 3D draws after it and this writes no depth.
-    rasterizer_.DrawQuad(camera_, target_, world, q.color, q.texture, q.uv, depthTest_);
+    // Without a projection the camera draws no picture, so its painters are not called.
+    if (projection_) rasterizer_.DrawQuad(*projection_, target_, world, q.color, q.texture, q.uv, depthTest_);
   }
 
   // Target pixels one unit of the rect's height covers at its centre; 1 where that cannot be told.
@@ -125,7 +126,7 @@ class CanvasDraw {
   RenderTarget& target_;
   PaintPass pass_;
   bool depthTest_ = false;
-  Rasterizer& rasterizer_;
+  RenderBackend& rasterizer_;
   std::vector<GraphicQuad> quads_;
 };
 
@@ -149,7 +150,7 @@ std::vector<Canvas*> CanvasPainter::CanvasesFor(const Camera& camera, PaintPass 
 }
 
 void CanvasPainter::Paint(const Camera& camera, RenderTarget& target, PaintPass pass) {
-  Rasterizer& rasterizer = engine_.Service<RenderService>().rasterizer();
+  RenderBackend& rasterizer = engine_.Service<RenderService>().backend();
   for (Canvas* canvas : CanvasesFor(camera, pass)) CanvasDraw(camera, target, pass, rasterizer).Run(*canvas);
 }
 

@@ -69,7 +69,7 @@ TEST(CommandLineOptionsTest, RefusesWhatCannotRunWithExitTwo) {
       {{"--size", "540"}, "is not WxH"},
       {{"--size", "8x8"}, "is not WxH"},
       {{"--ar", "maybe"}, "is not unsupported, none, ready or tracking"},
-      {{"--renderer", "gles"}, "is not in place here"},
+      {{"--renderer", "vulkan"}, "is not software or gles"},
       {{"--frames", "-1"}, "--frames"},
   };
   for (const auto& c : cases) {

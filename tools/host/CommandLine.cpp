@@ -91,6 +91,10 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
                  "(default: the local time of each answer)");
   app.add_option("--output-dir", settings.outputDir,
                  "where screenshot and map write files named by a relative path (default: the working folder)");
+  app.add_option("--renderer", settings.renderer,
+                 "what draws the pictures: software (the default, the same pixels everywhere) or gles (the GPU)")
+      ->check(CLI::IsMember({"software", "gles"}))
+      ->default_val("software");
   app.add_option("SCRIPT", script, "the scenario script")->required();
 
   try {

@@ -11,6 +11,7 @@
 #include "platform/core/NumberFormat.h"
 #include "platform/device/Device.h"
 #include "platform/engine/WorkerPool.h"
+#include "module/RendererChoice.h"
 #include "platform/net/HttpClient.h"
 
 namespace lotus::host {
@@ -70,6 +71,9 @@ Scenario::Scenario(const ScenarioSettings& settings, std::ostream& out, std::ost
   module_ = std::make_unique<Module>(config);
   engine_ = &module_->engine();
   module_->UseLocalHost().RegisterHost(kHostClass, kHostField, [this](const std::string& text) { Receive(text); });
+  std::string error;
+  if (settings.renderer != "software" && !UseRenderer(*engine_, settings.renderer, &error))
+    err << "lotusar-host: --renderer " << settings.renderer << ": " << error << "; pictures are drawn in software\n";
 }
 
 Scenario::~Scenario() { module_.reset(); }

@@ -34,6 +34,7 @@ struct ScenarioSettings {
   std::string siteFile;  // run the demo site service with this site (empty: none)
   std::string siteTime;  // the site's clock as the POI list gives it (empty: the local time)
   std::string outputDir;  // where pictures named by a relative path go (empty: the working folder)
+  std::string renderer = "software";  // or "gles": the GPU draws the pictures
 };
 
 struct OutboundMessage {

@@ -124,6 +124,7 @@ bool PreviewRun::StartModule() {
   settings.siteFile = options_.siteFile;
   settings.siteTime = options_.siteTime;
   settings.outputDir = options_.outputDir;
+  settings.renderer = options_.renderer;
   if (options_.site) {
     std::ostringstream why;
     if (!site_.Start(options_.siteFile, options_.siteTime, why)) {

@@ -80,7 +80,8 @@ ParsedOptions ParsePreviewCommandLine(int argc, const char* const* argv, std::os
   app.add_option("--ar", o.ar, "what the phone's AR framework does: unsupported, none, ready or tracking");
   app.add_option("--camera", o.camera, "a PNG or JPEG file that every camera sees");
   app.add_option("--output-dir", o.outputDir, "where the screenshot key (F12) writes (default: the working folder)");
-  app.add_option("--renderer", o.renderer, "software (the only renderer in place)")->default_val("software");
+  app.add_option("--renderer", o.renderer, "what draws the visitor's screen: software (the default) or gles (the GPU)")
+      ->default_val("software");
   app.add_option("--max-fps", o.maxFps, "frames per second at most; 0 runs frames as fast as they come")
       ->check(CLI::Range(0, 1000))
       ->default_val(60);
@@ -106,8 +107,8 @@ ParsedOptions ParsePreviewCommandLine(int argc, const char* const* argv, std::os
   ARSupport support;
   if (!o.ar.empty() && !ParseARSupport(o.ar, support))
     return bad("--ar: \"" + o.ar + "\" is not unsupported, none, ready or tracking");
-  if (o.renderer != "software")
-    return bad("--renderer: \"" + o.renderer + "\" is not in place here; software is the renderer there is");
+  if (o.renderer != "software" && o.renderer != "gles")
+    return bad("--renderer: \"" + o.renderer + "\" is not software or gles");
   if (app.count("--site") > 0) {
     o.site = true;
     o.siteFile = site.empty() ? o.assetsDir + "/config/site.json" : site;

@@ -203,4 +203,23 @@ public final class LotusAR {
     public static native int nativeSetFocus(long module, boolean focused);
 
     public static native int nativeSetPaused(long module, boolean paused);
+
+    // ==== The GPU renderer and the host's surface (call from the module's thread, between frames) ====
+
+    /** "software" (the default) or "gles"; false when the GPU renderer cannot run (the log says why). */
+    public static native boolean nativeSetRenderer(long module, String renderer);
+
+    /** The surface to show pictures on: an android.view.Surface, or null for an off-screen one of width x height. */
+    public static native boolean nativeSetSurface(long module, Object surface, int width, int height);
+
+    /** The surface is going away (surfaceDestroyed): the module lets go of it before this returns. */
+    public static native void nativeSurfaceDestroyed(long module);
+
+    /** The GL context is gone (the app went to the background); software draws until it is back. */
+    public static native void nativeContextLost(long module);
+
+    /** A new GL context: every GPU object is made again as it is next drawn. */
+    public static native boolean nativeContextRestored(long module);
+
+    // ==== end of the GPU renderer and the host's surface ====
 }
