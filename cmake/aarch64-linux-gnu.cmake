@@ -21,3 +21,7 @@ find_program(LOTUS_QEMU_AARCH64 qemu-aarch64-static)
 if(LOTUS_QEMU_AARCH64)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${LOTUS_QEMU_AARCH64})
 endif()
+
+# GCC notes on every std::pair<double, double> return that its passing changed in GCC 10.1; all of
+# the build comes from one compiler, so the note says nothing here.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi")

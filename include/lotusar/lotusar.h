@@ -84,7 +84,8 @@ int lotusar_set_setting(lotusar_module module, const char* key, const char* valu
  * text each module measures or draws. */
 int lotusar_set_font_files(const char* files);
 
-/* Where the module's log lines go (process-wide; NULL restores standard error). The host's
+/* Where the module's log lines go (process-wide; NULL restores standard error, or on Android
+ * the system log with the tag "lotusar"). The host's
  * "SetLogEnabled" switches the lines on and off; this only chooses their destination. */
 typedef void (*lotusar_log_fn)(void* user, int level, const char* line);
 void lotusar_set_log_sink(lotusar_log_fn sink, void* user);

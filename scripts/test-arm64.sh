@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Cross-builds liblotusar.so and the engine, bridge, navigation, media and module suites for 64-bit
+# ARM, checks the library's exports, and runs the suites under qemu-user-static. Not part of the test
+# command: under emulation the suites take several times as long as natively.
+#   LOTUS_ARM64_JOBS  parallel compile and test jobs (default: the number of cores)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh --arm64
+
+jobs=${LOTUS_ARM64_JOBS:-$(nproc)}
+suites=(engine bridge navigation media module)
+targets=(lotusar)
+for s in "${suites[@]}"; do targets+=("test_$s"); done
+
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B build/arm64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOTUS_BENCH=OFF -DLOTUS_JNI_TESTS=OFF "${launcher[@]}"
+cmake --build build/arm64 -j"$jobs" --target "${targets[@]}"
+
+regex="^library-exports\$"
+for s in "${suites[@]}"; do regex+="|^$s\\."; done
+start=$(date +%s)
+ctest --test-dir build/arm64 --output-on-failure -j"$jobs" -R "$regex"
+echo "test-arm64: the suites took $(( $(date +%s) - start )) s under emulation with $jobs jobs"
