@@ -1,6 +1,6 @@
 # Checks what the shared library shows a phone's loader: the dynamic symbols it defines and the
 # libraries it needs. Run as a test:
-#   cmake -DLIBRARY=liblotusar.so -DNM=nm -DREADELF=readelf -DSOURCE_DIR=<tree> -P CheckLibrary.cmake
+#   cmake -DLIBRARY=liblotusar.so -DNM=nm -DREADELF=readelf -DSOURCE_DIR=<tree> [-DSANITIZED=ON] -P CheckLibrary.cmake
 #
 # Exported: the C interface (lotusar_*) and the JNI entry points (Java_*, JNI_OnLoad, JNI_OnUnload),
 # nothing else; and every function the C header declares and every JNIEXPORT the binding defines is
@@ -16,6 +16,10 @@ endforeach()
 
 set(_exported "^(lotusar_[A-Za-z0-9_]+|Java_[A-Za-z0-9_]+|JNI_OnLoad|JNI_OnUnload)$")
 set(_needed "^(libc|libm|libdl|libpthread|librt|libstdc\\+\\+|libc\\+\\+_shared|libgcc_s|ld-linux-[a-z0-9_-]+|liblog|libandroid|libz|libEGL|libGLESv2|libGLESv3|libcurl|libpng16|libjpeg|libdeflate|libfreetype|libyuv)\\.so(\\.[0-9]+)*$")
+# A sanitizer build (-DSANITIZED=ON) also needs the sanitizers' runtimes.
+if(SANITIZED)
+  string(REPLACE "^(libc|" "^(libasan|libubsan|libtsan|libc|" _needed "${_needed}")
+endif()
 
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE _nm RESULT_VARIABLE _rc ERROR_VARIABLE _err)
 if(NOT _rc EQUAL 0)

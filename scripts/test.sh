@@ -7,16 +7,17 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 jobs=$(nproc)
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Through ccache, so that the library build below finds every object of the release build made already.
+cached=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${cached[@]}"
 cmake --build build/release -j"$jobs"
 ctest --test-dir build/release --output-on-failure -j"$jobs"
 
 # The library alone, as a phone's build makes it: without the desktop tools, tests and benchmarks, with
 # the packages only they use hidden from CMake (a find that still asks for one fails the configure),
-# and checked for what it exports and needs. Unoptimised: this build proves what links, not speed.
-cmake -S . -B build/library -G Ninja --no-warn-unused-cli -DLOTUS_DESKTOP=OFF -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_C_FLAGS_DEBUG=-O0 \
-  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
+# and checked for what it exports and needs. Its objects are the release build's, from the cache.
+cmake -S . -B build/library -G Ninja --no-warn-unused-cli -DLOTUS_DESKTOP=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "${cached[@]}" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
   -DCMAKE_DISABLE_FIND_PACKAGE_CLI11=ON -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON
 cmake --build build/library -j"$jobs"
 ctest --test-dir build/library --output-on-failure -j"$jobs"
