@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Cross-builds liblotusar.so and the engine, bridge, navigation, media and module suites for 64-bit
-# ARM, checks the library's exports, and runs the suites under qemu-user-static. Not part of the test
-# command: under emulation the suites take several times as long as natively.
+# ARM, checks the library's exports, and runs the suites (and the load test of the library itself)
+# under qemu-user-static. Not part of the test command: under emulation the suites take about three
+# times as long as natively.
 #   LOTUS_ARM64_JOBS  parallel compile and test jobs (default: the number of cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --arm64
 
 jobs=${LOTUS_ARM64_JOBS:-$(nproc)}
-suites=(engine bridge navigation media module)
+suites=(engine bridge navigation media module library)
 targets=(lotusar)
 for s in "${suites[@]}"; do targets+=("test_$s"); done
 
