@@ -4,6 +4,8 @@
 # under qemu-user-static. Not part of the test command: under emulation the suites take about three
 # times as long as natively.
 #   LOTUS_ARM64_JOBS  parallel compile and test jobs (default: the number of cores)
+#   LOTUS_ARM64_ALL=1 every suite and scenario that builds for arm64 (all but the JVM and preview
+#                     tests), not only the five
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --arm64
@@ -13,16 +15,16 @@ suites=(engine bridge navigation media module library)
 targets=(lotusar)
 for s in "${suites[@]}"; do targets+=("test_$s"); done
 
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
 cmake -S . -B build/arm64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOTUS_BENCH=OFF -DLOTUS_JNI_TESTS=OFF "${launcher[@]}"
-cmake --build build/arm64 -j"$jobs" --target "${targets[@]}"
-
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOTUS_BENCH=OFF -DLOTUS_JNI_TESTS=OFF \
+  -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 regex="^library-exports\$"
 for s in "${suites[@]}"; do regex+="|^$s\\."; done
+if [ "${LOTUS_ARM64_ALL:-0}" = 1 ]; then
+  targets=(all)
+  regex="."
+fi
+cmake --build build/arm64 -j"$jobs" --target "${targets[@]}"
 start=$(date +%s)
 ctest --test-dir build/arm64 --output-on-failure -j"$jobs" -R "$regex"
 echo "test-arm64: the suites took $(( $(date +%s) - start )) s under emulation with $jobs jobs"
