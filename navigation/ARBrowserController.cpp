@@ -134,7 +134,7 @@ bool ARBrowserController::Measure(const Vector3& c, const Vector3& reference, fl
   const float dx = c.x - reference.x;
   const float dz = c.z - reference.z;
   const float d = std::sqrt(dx * dx + dz * dz);
-  const float a = std::fabs(dz) < zeroBand ? 0.0f : std::atan2(dx, dz) * kRad2Deg;
+  const float a = std::fabs(dz) < zeroBand ? 0.0f : Atan2(dx, dz) * kRad2Deg;
   if (std::fabs(mDistance - d) > 0.1f || std::fabs(mAngle - a) > 0.1f) mIsUpdate = true;
   else if (!mIsUpdate) return false;
   mDistance = d;

@@ -1,15 +1,29 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test twice: an optimised build, then a build under
-# AddressSanitizer and UndefinedBehaviorSanitizer (without the tests that start a JVM); then the
-# host-threads test once more under ThreadSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer (without the tests that start a JVM). Between them, the
+# shared library is built once on its own, without anything desktop-only, and its exports checked; last,
+# the host-threads test once more under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 jobs=$(nproc)
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Through ccache, so that the library build below finds every object of the release build made already.
+# Paths under the project and the build folder's name are left out of ccache's key for that.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+cached=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${cached[@]}"
 cmake --build build/release -j"$jobs"
 ctest --test-dir build/release --output-on-failure -j"$jobs"
+
+# The library alone, as a phone's build makes it: without the desktop tools, tests and benchmarks, with
+# the packages only they use hidden from CMake (a find that still asks for one fails the configure),
+# and checked for what it exports and needs. Its objects are the release build's, from the cache.
+cmake -S . -B build/library -G Ninja --no-warn-unused-cli -DLOTUS_DESKTOP=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "${cached[@]}" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
+  -DCMAKE_DISABLE_FIND_PACKAGE_CLI11=ON -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON
+cmake --build build/library -j"$jobs"
+ctest --test-dir build/library --output-on-failure -j"$jobs"
 
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLOTUS_SANITIZE=ON -DLOTUS_BENCH=OFF -DLOTUS_JNI_TESTS=OFF

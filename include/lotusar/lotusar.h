@@ -270,7 +270,8 @@ int lotusar_push_microphone_int16(lotusar_module module, const int16_t* samples,
 int lotusar_set_focus(lotusar_module module, int focused);
 int lotusar_set_paused(lotusar_module module, int paused);
 
-/* Where the module's log lines go (process-wide; NULL restores standard error). The host's
+/* Where the module's log lines go (process-wide; NULL restores standard error, or on Android
+ * the system log with the tag "lotusar"). The host's
  * "SetLogEnabled" switches the lines on and off; this only chooses their destination. */
 typedef void (*lotusar_log_fn)(void* user, int level, const char* line);
 void lotusar_set_log_sink(lotusar_log_fn sink, void* user);

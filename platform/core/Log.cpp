@@ -7,6 +7,10 @@
 #include <memory>
 #include <mutex>
 
+#if defined(__ANDROID__)
+#include <android/log.h>
+#endif
+
 namespace lotus {
 namespace {
 
@@ -15,13 +19,20 @@ std::atomic<bool> gEnabled{true};
 // Lines still reach the sink one at a time.
 std::recursive_mutex gSinkMutex;
 std::shared_ptr<const Log::Sink> gSink;
-// Lines a sink writes while it runs go to standard error, not to itself again.
+// Lines a sink writes while it runs go to the default destination, not to itself again.
 thread_local int tInSink = 0;
 
-void WriteToStandardError(LogLevel level, std::string_view line) {
+// Standard error, except on a phone, where it leads nowhere: there the system log (logcat), tag "lotusar".
+void WriteToDefault(LogLevel level, std::string_view line) {
+#if defined(__ANDROID__)
+  static const int kPriorities[] = {ANDROID_LOG_INFO, ANDROID_LOG_WARN, ANDROID_LOG_ERROR};
+  __android_log_print(kPriorities[static_cast<int>(level)], "lotusar", "%.*s", static_cast<int>(line.size()),
+                      line.data());
+#else
   static const char* const kTags[] = {"I", "W", "E"};
   std::fprintf(stderr, "[lotusar %s] %.*s\n", kTags[static_cast<int>(level)], static_cast<int>(line.size()),
                line.data());
+#endif
 }
 
 bool IsLineBreaking(char c) { return c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
@@ -53,7 +64,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     --tInSink;
     return;
   }
-  WriteToStandardError(level, line);
+  WriteToDefault(level, line);
 }
 
 void Log::SetEnabled(bool enabled) { gEnabled.store(enabled, std::memory_order_relaxed); }

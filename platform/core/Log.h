@@ -24,10 +24,10 @@ class Log {
   static void SetEnabled(bool enabled);
   static bool Enabled();
 
-  // Replaces the destination; an empty sink restores standard error. Returns the previous one.
+  // Replaces the destination; an empty sink restores the default one. Returns the previous one.
   static Sink SetSink(Sink sink);
 
-  // Back to the state of a fresh run: enabled, standard error.
+  // Back to the state of a fresh run: enabled, the default destination.
   static void Reset();
 };
 

@@ -43,6 +43,13 @@ inline float DeltaAngle(float current, float target) {
   return delta;
 }
 
+// The C library's float atan2 is not correctly rounded, and x86-64's and arm64's differ in the last
+// bit for many inputs; the double one rounded to float agrees on both, so that what is laid out by a
+// bearing comes out bit for bit alike on either processor.
+inline float Atan2(float y, float x) {
+  return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
+}
+
 // Zero counts as positive, as in the engine.
 inline float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
 

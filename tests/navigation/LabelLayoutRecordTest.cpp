@@ -3,8 +3,9 @@
 // state of every label (active, row, alpha, local position, scale, rotation, texts, group) bit for bit.
 //
 // The digests below were recorded from the layout as first written, and taken again when labels began
-// to take their size and facing at once in the frame they appear and the areas' labels to hide far from the site
-// (rows, groups, positions and texts compared unchanged at every checkpoint); any change to the layout or to the
+// to take their size and facing at once in the frame they appear and the areas' labels to hide far from the site,
+// and when a label's bearing began to come from the double atan2, alike on x86-64 and arm64 (rows, groups,
+// positions and texts compared unchanged at every checkpoint); any change to the layout or to the
 // labels' per-frame steps that alters what a visitor sees, even by one bit of a position, fails here. The
 // labels turn towards the camera, so a change of the scene's camera rig changes them too.
 // Set LOTUS_PRINT_LAYOUT_RECORD=1 to print every checkpoint's full state and the digests: compare the
@@ -146,39 +147,39 @@ constexpr double kWalk[][2] = {{0, 0},   {12, 3},   {40, -25}, {90, 60},  {20, 3
                                {-300, 300}, {-590, 10}, {22000, 0}, {3, -2}, {-2, 1}};
 // One line per walk step, one digest per second.
 constexpr std::uint64_t kDigests[] = {
-    0x179c5d75c512adf5ull,
-    0x179c5d75c512adf5ull,
-    0x4f8d8018a56878f2ull,
-    0x310ceddd8826c2e7ull,
-    0x680f84f40f6991d3ull,
-    0xd09dac75e8cf9333ull,
-    0xd9bea81f82c10ffaull,
-    0xc75fefa4e6cca2ecull,
-    0x387529c0626fb0deull,
-    0x1e64de2657e5c0b4ull,
-    0x2c96290c1e4a457cull,
-    0x2771277c34967a91ull,
-    0x83cd5cd02c2cf2c4ull,
-    0x3cfc7f1c3e622549ull,
-    0xfae1f4ee8b3b7e7eull,
-    0xf7b8cfc418de132bull,
-    0x8821f8cd0d483ec1ull,
-    0xf2bcf03727e5883ull,
-    0x5cc97e00722726f2ull,
-    0xfe5cac6e51701bc7ull,
-    0x1892bad864d2fd12ull,
-    0xb1b1805051f04f5ull,
-    0x83ab3b99b93b1edbull,
-    0xa1d27b18f0f0b53bull,
-    0xa024c7ee57ac344cull,
-    0xa024c7ee57ac344cull,
-    0xa024c7ee57ac344cull,
-    0x5a90bd5391de23aull,
-    0x34075151102aa038ull,
-    0xac64ac349c11bcb7ull,
-    0x28f577e744bfb91dull,
-    0xc9bda8c678e0b1baull,
-    0x95a528777f5b220ull,
+    0x129d5d967038de8eull,
+    0x129d5d967038de8eull,
+    0x62ddb7b5af2bbd93ull,
+    0xef1cafb5408d823eull,
+    0x64e9863ed8098be5ull,
+    0x32676479cada983dull,
+    0x5689cf1c4d9558ull,
+    0x9ddde20cdbb0da4aull,
+    0xd2879ead5b848703ull,
+    0xbbc56b2f91b97c99ull,
+    0x975c467d89d84fa2ull,
+    0x21055f9f9040d427ull,
+    0x54f108c9ac997bbbull,
+    0xd2552761d3409b9aull,
+    0xfc95f5ff986cc8bull,
+    0xc0729f321656f7eaull,
+    0xf87bca796c841e0bull,
+    0xccd174abe7cb28f1ull,
+    0x346557858e1799a4ull,
+    0x405fdd0b9b4d1bddull,
+    0xe3b04345cb008effull,
+    0x3f998d016ac2d1f0ull,
+    0x3f0438caae690f7cull,
+    0xfdd7344d87d7ad4cull,
+    0x193881b73b3605b3ull,
+    0x193881b73b3605b3ull,
+    0x193881b73b3605b3ull,
+    0x674128f912da401cull,
+    0x921bd4f6af63e012ull,
+    0xe1b8e20a1f0c28bbull,
+    0x8cc87e4acbcfd08dull,
+    0xb428b838c2f856full,
+    0xc177c8d5bcf1d321ull,
 };
 
 TEST_F(LabelLayoutRecordTest, AWalkThroughTheSiteLaysOutEveryLabelAsRecorded) {
