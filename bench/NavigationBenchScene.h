@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bridge/HostMessage.h"
@@ -31,9 +33,13 @@ class NavigationBenchScene {
  public:
   static constexpr double kLat = 22.3, kLon = 114.0;
 
-  // With `arrivalFrames`, the wall time of each frame until the scene is loaded and settled (the waits
-  // for requests and jobs left out) is appended there.
-  explicit NavigationBenchScene(int count, std::vector<double>* arrivalFrames = nullptr) : arrivalFrames_(arrivalFrames) {
+  // With `arrivalFrames`, the wall time of each frame after the one that builds the scene until the
+  // scene is loaded and settled (the waits for requests and jobs left out) is appended there.
+  // `arrivalCpu` gets the same frames in the module thread's CPU time, which a busy machine taking the
+  // core away does not inflate.
+  explicit NavigationBenchScene(int count, std::vector<double>* arrivalFrames = nullptr,
+                                std::vector<double>* arrivalCpu = nullptr)
+      : arrivalFrames_(arrivalFrames), arrivalCpu_(arrivalCpu) {
     dir_ = std::filesystem::temp_directory_path() / ("lotus-bench-" + std::to_string(::getpid()) + "-" + std::to_string(count));
     std::filesystem::create_directories(dir_);
     std::ofstream(dir_ / "site.json") << SiteFile(count).dump();
@@ -56,9 +62,16 @@ class NavigationBenchScene {
     Call("SetAndroidActivityName", "i");
     Command("SetAPIDomain", service_->baseAddress());
     Command("OpenARNaviScene");
+    // The frame that builds the scene is the scene's, not the list's: the timing starts after it.
+    std::vector<double>* frames = std::exchange(arrivalFrames_, nullptr);
+    std::vector<double>* cpu = std::exchange(arrivalCpu_, nullptr);
+    Frame();
+    arrivalFrames_ = frames;
+    arrivalCpu_ = cpu;
     for (int i = 0; i < 3000 && !loaded_; ++i) Frame();
     for (int i = 0; i < 90; ++i) Frame();
     arrivalFrames_ = nullptr;
+    arrivalCpu_ = nullptr;
   }
   ~NavigationBenchScene() {
     module_.reset();
@@ -71,9 +84,11 @@ class NavigationBenchScene {
   // One frame, then the web answers that arrived during it are handed over.
   void Frame() {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadSeconds();
     module_->Frame(1.0 / 30);
     if (arrivalFrames_ != nullptr)
       arrivalFrames_->push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (arrivalCpu_ != nullptr) arrivalCpu_->push_back(ThreadSeconds() - cpuStart);
     module_->Run([] {
 #ifdef LOTUS_BENCH_HAS_WORKER_POOL
       WorkerPool::Current().WaitUntilIdle(30);
@@ -116,7 +131,14 @@ class NavigationBenchScene {
     Call("UnityRecieveMessage", name + std::string(HostMessage::kSeparator) + payload);
   }
 
+  static double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  }
+
   std::vector<double>* arrivalFrames_;
+  std::vector<double>* arrivalCpu_;
   std::filesystem::path dir_;
   std::unique_ptr<site::SiteService> service_;
   std::unique_ptr<Module> module_;

@@ -85,6 +85,12 @@ class WorldManager : public Behaviour<WorldManager> {
   // frame; a shorter one (a few hundred POIs, under about 2.5 ms here) parses in the frame it arrives,
   // sooner than a hand-over to the pool could deliver it.
   static constexpr std::size_t kParseOffThreadBytes = std::size_t{128} << 10;
+  // The POIs taken from one list: a site has a few hundred; past this the rest of the list is left
+  // out (one log line), so that a list the size of the body limit cannot make the scene unusable.
+  static constexpr std::size_t kMaxPOIs = 10000;
+  // POI labels made in one frame when a list arrives (about 14 us each here): a long list is made over
+  // several frames instead of holding one.
+  static constexpr std::size_t kLabelsPerFrame = 64;
 
   void Start() override;
   void Update() override;
@@ -97,7 +103,9 @@ class WorldManager : public Behaviour<WorldManager> {
  private:
   Sequence Initialise();
   Sequence UpdateGPSResponse();
-  void CreateLabels();
+  void CreateAreaLabels();
+  // POI labels [first, end) of mPoiDatas, made asleep.
+  void CreatePOILabels(std::size_t first, std::size_t end);
   void ReceivePOIAnswer(const std::string& body, bool isError);
   void StorePOIData(std::vector<std::shared_ptr<const POIData>> records);
   bool CheckLocation();  // false: the loop ends (the scene is being reopened)
