@@ -34,10 +34,12 @@ Sequence CustomImageTracker::DetectionLoop() {
 }
 
 Sequence CustomImageTracker::DetectionPass() {
-  const TextureCapture* capture = mTextureCapture.Get();
-  if (capture == nullptr || !capture->capturedImage) co_return;
-  // The pass keeps the picture it started with; the capture may replace its own meanwhile.
-  const std::shared_ptr<const Picture> image = capture->capturedImage;
+  TextureCapture* capture = mTextureCapture.Get();
+  if (capture == nullptr) co_return;
+  // The middle of the view as it stands in the frame the pass starts in, and only then; the pass
+  // keeps that picture while it is spread over the next frames.
+  const std::shared_ptr<const Picture> image = capture->CurrentCapture();
+  if (!image) co_return;
   const std::size_t total = ColorSampleCount(*image);
   if (total == 0) co_return;
   ColorCounts counts;

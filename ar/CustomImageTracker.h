@@ -1,6 +1,6 @@
 #pragma once
 // The picture detector for phones without the AR session: every half second it compares the share of
-// red, yellow and dark pixels in the middle of the screen (TextureCapture's frame copy) with those of
+// red, yellow and dark pixels in the middle of the view (TextureCapture's copy, taken as a pass starts) with those of
 // the printed picture, and each time the picture comes into view it anchors an object 0.4 m along the
 // ray through the centre of the view, facing the camera. It does not find where in the frame the
 // picture is, only whether it is in view.

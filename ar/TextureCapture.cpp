@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "ar/CameraBackground.h"
 #include "ar/PhotoOrientationSource.h"
 #include "ar/Texture2DRotate.h"
 #include "ar/TextureAddWaterMark.h"
@@ -26,6 +27,8 @@
 #include "platform/engine/WorkerPool.h"
 #include "platform/media/ImageCodec.h"
 #include "platform/media/PngWriter.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RawImageScreenCopy.h"
 
 namespace lotus {
 namespace {
@@ -132,17 +135,45 @@ std::shared_ptr<RenderTarget> TextureCapture::PhotoTarget(const Camera& camera, 
   return b.target;
 }
 
-void TextureCapture::Update() {
-  // The copy needs this frame's pixels: ask the renderer for the screen before it runs.
-  if (isCaptureEachFrame) engine().Service<RenderService>().RequestScreenFrame();
+const std::shared_ptr<const Picture>& TextureCapture::CurrentCapture() {
+  if (!isCaptureEachFrame || capturedFrame_ == Time::frameCount()) return capturedImage;
+  // The last copy's pixels are written over only when nobody but this component holds them.
+  std::shared_ptr<Picture>& buffer = *captureBuffer_;
+  if (!buffer || buffer.use_count() > (capturedImage == buffer ? 2 : 1)) buffer = std::make_shared<Picture>();
+  if (CaptureArea(*buffer)) {
+    capturedImage = buffer;
+    capturedFrame_ = Time::frameCount();
+  }
+  return capturedImage;
 }
 
-void TextureCapture::OnPostRender() {
-  if (!isCaptureEachFrame) return;
+bool TextureCapture::CaptureArea(Picture& area) {
+  const Device& device = Device::Current();
+  const int w = device.screenWidth() - 2 * kCaptureBandX, h = device.screenHeight() - 2 * kCaptureBandY;
+  if (w > 0 && h > 0) {
+    if (area.width != w || area.height != h) area = Picture(w, h);
+    if (CopyCameraPicture(area)) return true;
+  }
+  // Something else is the view (or the picture does not fill it): only a render shows what is there.
+  Camera* camera = Camera::main();
+  if (camera == nullptr) return false;
   RenderService& render = engine().Service<RenderService>();
-  if (render.screenFrame() != Time::frameCount()) return;
-  Picture area = CopyCaptureArea(render.Screen().color);
-  if (!area.empty()) capturedImage = std::make_shared<const Picture>(std::move(area));
+  std::unique_ptr<RenderTarget>& target = *captureTarget_;
+  if (!target || target->width() != device.screenWidth() || target->height() != device.screenHeight())
+    target = std::make_unique<RenderTarget>(device.screenWidth(), device.screenHeight());
+  render.RenderCamera(*camera, *target);
+  area = CopyCaptureArea(target->color);
+  return !area.empty();
+}
+
+bool TextureCapture::CopyCameraPicture(Picture& area) {
+  const CameraBackground* background = engine().FindObjectOfType<CameraBackground>();
+  if (background == nullptr || !background->camAvailable || background->isPaused) return false;
+  RawImage* image = background->background.Get();
+  const Camera* camera = Camera::main();
+  return image != nullptr && camera != nullptr && camera->targetTexture == nullptr &&
+         image->texture != background->defaultBackground &&
+         CopyRawImageOnScreen(*image, *camera, kCaptureBandX, kCaptureBandY, area);
 }
 
 int TextureCapture::PhotoOrientation() {

@@ -6,6 +6,8 @@
 // the whole photo the host asks for, PNG file included.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +19,8 @@
 #include "platform/device/Device.h"
 #include "platform/device/TouchScreen.h"
 #include "platform/device/VirtualDevice.h"
+#include "platform/device/WebCamDevices.h"
+#include "platform/media/Resize.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderService.h"
 #include "tracked/ARObjectGenerator.h"
@@ -24,9 +28,24 @@
 namespace lotus {
 namespace {
 
+// The capture's bands are pixels, not a share of the view, so the 540 x 960 photo scaled up whole would
+// show the 1080 x 1920 detector much more than the printed picture. This is the part of it that puts
+// into the phone's capture area what the small screen's capture area holds.
+Picture PhoneFraming(const Picture& photo) {
+  const int w = photo.width * 240 / 780 * 1080 / 540, h = photo.height * 560 / 1520 * 1920 / 960;
+  const int x0 = (photo.width - w) / 2, y0 = (photo.height - h) / 2;
+  Picture part(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) part.at(x, y) = photo.at(x0 + x, y0 + y);
+  return part;
+}
+
 class MainSceneBench {
  public:
-  MainSceneBench() : data_(std::filesystem::temp_directory_path() / ("lotus-bench-main-" + std::to_string(::getpid()))) {
+  // `onPhone`: the scene opens on the 1080 x 1920 phone itself, with the demo's photo scaled to it, and
+  // the detector goes on reading the view during the measured frames (its own setting). Otherwise the
+  // picture is found at 540 x 960, the phone grows to 1080 x 1920 and the copy is switched off.
+  explicit MainSceneBench(bool onPhone = false) : data_(std::filesystem::temp_directory_path() / ("lotus-bench-main-" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(data_);
     ModuleConfig config;
     config.assetsDir = std::string(LOTUS_SOURCE_DIR) + "/assets";
@@ -38,9 +57,14 @@ class MainSceneBench {
     // The demo's photo of the printed picture is made for a 540 x 960 screen: found there, then the
     // phone is a 1080 x 1920 one for the measured frames.
     module_->Run([&] {
-      VirtualDevice::Current().SetARSupport(ARSupport::Unsupported);
-      VirtualDevice::Current().SetCameraPictureFile(config.assetsDir + "/ar/reference_photo_portrait.png");
+      VirtualDevice& phone = VirtualDevice::Current();
+      phone.SetARSupport(ARSupport::Unsupported);
+      phone.SetCameraPictureFile(config.assetsDir + "/ar/reference_photo_portrait.png");
       Device::Current().SetScreenSize(540, 960);
+      if (!onPhone) return;
+      if (const auto& photo = WebCamDevices::Current().frame())
+        phone.SetCameraPicture(std::make_shared<const Picture>(ResizeBilinear(PhoneFraming(*photo), 1080, 1920)));
+      Device::Current().SetScreenSize(1080, 1920);
     });
     Host("UnityRecieveMessage", "OpenMainScene" + std::string(HostMessage::kSeparator));
     for (int i = 0; i < 150 && !Found(); ++i) Frame();
@@ -49,9 +73,10 @@ class MainSceneBench {
       Device::Current().SetScreenSize(1080, 1920);
     });
     for (int i = 0; i < 60; ++i) Frame();  // the glide, and frames captured at the phone's size
-    module_->Run([] {
+    module_->Run([&] {
       if (Camera* camera = Camera::main())
-        if (auto* capture = camera->gameObject().GetComponent<TextureCapture>()) capture->isCaptureEachFrame = false;
+        if (auto* capture = camera->gameObject().GetComponent<TextureCapture>(); capture != nullptr && !onPhone)
+          capture->isCaptureEachFrame = false;
       TouchScreen::Current().TouchDown(0, 540, 960);
     });
     Frame();
@@ -97,6 +122,32 @@ void BM_MainSceneFrameDragging(benchmark::State& state) {
   Log::SetEnabled(true);
 }
 BENCHMARK(BM_MainSceneFrameDragging)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// The detector as it runs on a phone without the AR session: the scroll on the screen, the printed
+// picture's photo in the camera, passes every half second over the middle of the 1080 x 1920 view. One
+// iteration is one frame, so the median is the amortised figure; "worst_ms" is the dearest single
+// frame (a pass's first frame, which takes the copy) in this thread's CPU time, so that the machine
+// taking the core away for a moment does not count as the frame's cost.
+double ThreadMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+void BM_MainSceneFrameDetecting(benchmark::State& state) {
+  Log::SetEnabled(false);
+  MainSceneBench scene(true);
+  if (!scene.ready()) state.SkipWithError("the scroll did not reach the screen");
+  double worst = 0;
+  for (auto _ : state) {
+    const double start = ThreadMilliseconds();
+    scene.Frame();
+    worst = std::max(worst, ThreadMilliseconds() - start);
+  }
+  state.counters["worst_ms"] = worst;
+  Log::SetEnabled(true);
+}
+BENCHMARK(BM_MainSceneFrameDetecting)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // What the photo renders: the main camera into a 1080 x 1920 picture, "RenderCamera" drawn first into
 // the panel's picture (540 x 960) and the canvas over the webcam picture.

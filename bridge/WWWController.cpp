@@ -1,11 +1,14 @@
 #include "bridge/WWWController.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
 
 #include "platform/core/Utf8.h"
+#include "platform/engine/WorkerPool.h"
 #include "platform/media/ImageCodec.h"
+#include "platform/media/Resize.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpCompletionOrder.h"
 #include "platform/net/Url.h"
@@ -49,17 +52,19 @@ Sequence AwaitText(HttpRequest request, std::string url, RetryPolicy policy, WWW
   }
 }
 
-// A picture from the response, or none with a log line.
-std::shared_ptr<const Picture> DecodeResponse(HttpRequest& request) {
-  HttpResult result = request.TakeResult();
-  if (!result.ok()) return nullptr;  // the HTTP client has logged why
-  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(result.body.data()),
-                                            result.body.size());
-  std::optional<Picture> picture = DecodeImage(bytes, {}, "picture");
-  if (!picture) {
-    Log::Warning(Cat("picture request ", request.logAddress(), ": the response is not a picture"));
-    return nullptr;
-  }
+// A picture from the response, or none with one log line; each side scaled down to the one it is shown
+// at. Pure work on its own input: it runs on a worker.
+std::shared_ptr<const Picture> DecodePicture(const std::string& body, const std::string& logAddress, int shownWidth,
+                                             int shownHeight) {
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
+  const DecodeLimits limits{WWWController::kMaxPictureSide, WWWController::kMaxPictureSide,
+                            WWWController::kMaxPicturePixels};
+  // The decoder's own line says why, naming the request.
+  std::optional<Picture> picture = DecodeImage(bytes, limits, Cat("picture request ", logAddress));
+  if (!picture) return nullptr;
+  const int w = shownWidth > 0 ? std::min(picture->width, shownWidth) : picture->width;
+  const int h = shownHeight > 0 ? std::min(picture->height, shownHeight) : picture->height;
+  if (w != picture->width || h != picture->height) picture = ResizeBilinear(*picture, w, h);
   return std::make_shared<const Picture>(std::move(*picture));
 }
 
@@ -114,7 +119,25 @@ Sequence WWWController::FetchPicture(std::string url, HttpRequest request, std::
   HttpCompletionOrder::Ticket ticket(SharedOrder(State().order), request);
   co_await until([&ticket] { return ticket.Ready(); });
   ticket.Leave();
-  const std::shared_ptr<const Picture> picture = DecodeResponse(request);
+  HttpResult result = request.TakeResult();
+  if (!result.ok()) {  // the HTTP client has logged why
+    Finish(url, nullptr);
+    co_return;
+  }
+  // The job belongs to this controller, as the sequence does: both die with it.
+  auto decoded = std::make_shared<Decoded>();
+  WorkerPool::Current().Start(
+      *this,
+      [body = std::move(result.body), address = request.logAddress(), w = pictureShownWidth, h = pictureShownHeight] {
+        return DecodePicture(body, address, w, h);
+      },
+      [decoded](std::shared_ptr<const Picture> picture) {
+        decoded->picture = std::move(picture);
+        decoded->done = true;
+      });
+  // By reference, as the other waits here: the frame keeps `decoded`.
+  co_await until([&decoded] { return decoded->done; });
+  const std::shared_ptr<const Picture> picture = decoded->picture;
   Finish(url, picture);
   if (!picture) co_return;
   // Each waiter is guarded on its own, so that one that throws does not keep the picture from the rest.

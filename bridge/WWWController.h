@@ -13,6 +13,12 @@
 // `sharedPictureBytes` of pixels, see PictureCache.h) and handed, the same picture, to every later
 // request for it in the frame after that request. A failure is not kept: the next request fetches
 // again. A fetch abandoned with its sequence is not joined any more.
+//
+// A picture is decoded on the engine's WorkerPool, never on the module's thread, and scaled down there
+// to `pictureShownWidth` x `pictureShownHeight` (each side at most that; no scaling while they are zero), the largest it is shown
+// at, so that neither the decode of a large photo nor its pixels stay with the frame. A file that claims
+// more than kMaxPicturePixels (or a side over kMaxPictureSide) is refused from its header, before any
+// pixel memory is taken, with one log line.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -34,6 +40,12 @@ class HttpCompletionOrder;
 class WWWController : public Behaviour<WWWController> {
  public:
   static constexpr std::size_t kSharedPictureBytes = std::size_t{48} << 20;
+  static constexpr int kMaxPictureSide = 8192;
+  static constexpr std::size_t kMaxPicturePixels = std::size_t{16} << 20;
+
+  // Scene data: the size the scene shows its pictures at, at most (see above).
+  int pictureShownWidth = 0;
+  int pictureShownHeight = 0;
 
   // On failure `_data` describes it: curl's error text, or "HTTP <status> <reason>".
   using ReceiveData = std::function<void(const std::string& _data, bool _isError)>;
@@ -68,6 +80,11 @@ class WWWController : public Behaviour<WWWController> {
   static Statics& State() { return Engine::Current().Service<Statics>(); }
   bool CanSend(const std::string& url) const;
   Sequence FetchPicture(std::string url, HttpRequest request, std::shared_ptr<PictureFetch> fetch);
+  // What the worker made of the response: the picture, or none (logged there).
+  struct Decoded {
+    bool done = false;
+    std::shared_ptr<const Picture> picture;
+  };
   void Finish(const std::string& url, const std::shared_ptr<const Picture>& picture);
 
   PictureCache pictures_{kSharedPictureBytes};

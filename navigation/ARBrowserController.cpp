@@ -166,7 +166,9 @@ void ARBrowserController::SettleIfNew() {
   if (mAppearFrame == Time::frameCount()) Settle();
 }
 
-void ARBrowserController::OnEnable() {
+void ARBrowserController::OnEnable() { Appear(); }
+
+void ARBrowserController::Appear() {
   mAppearFrame = Time::frameCount();
   Settle();
 }

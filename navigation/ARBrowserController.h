@@ -48,6 +48,9 @@ class ARBrowserController : public Behaviour<ARBrowserController> {
   void SetDisapear(bool isDisapear);
 
   void OnEnable() override;
+  // What being shown does to a label's scale and facing (OnEnable), for a label made asleep: the layout
+  // wakes only the labels it shows, and the others must be left as if they had been woken and hidden.
+  void Appear();
   void Update() override;
 
   // What the record says (from mPoiData).

@@ -6,6 +6,7 @@
 #include "navigation/WorldManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Utf8.h"
+#include "platform/engine/WorkerPool.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -54,12 +55,35 @@ void SearchManager::Start() {
     if (const RectTransform* rect = row->GetComponent<RectTransform>()) mTemplateHeight = rect->rect().height;
 }
 
-void SearchManager::InitializeIndexBook(const std::vector<std::string>& titles) {
-  texts = titles;
+namespace {
+
+struct IndexedTitles {
+  std::vector<std::string> texts;
+  SuffixIndex index;
+};
+
+IndexedTitles BuildIndex(std::vector<std::string> titles) {
+  IndexedTitles out{std::move(titles), {}};
   std::vector<std::u16string> units;
-  units.reserve(titles.size());
-  for (const std::string& t : titles) units.push_back(Utf8ToUtf16(t));
-  indexBook.Build(units);
+  units.reserve(out.texts.size());
+  for (const std::string& t : out.texts) units.push_back(Utf8ToUtf16(t));
+  out.index.Build(units);
+  return out;
+}
+
+}  // namespace
+
+void SearchManager::InitializeIndexBook(const std::vector<std::string>& titles) {
+  auto take = [this](IndexedTitles built) {
+    texts = std::move(built.texts);
+    indexBook = std::move(built.index);
+  };
+  if (titles.size() < kIndexOffThreadTitles) {
+    take(BuildIndex(titles));
+    return;
+  }
+  // One lane, so that a later list's index is never replaced by an earlier one's.
+  WorkerPool::Current().Start(*this, [titles] { return BuildIndex(titles); }, take, {.lane = "search index"});
 }
 
 void SearchManager::ToggleState(int state) {

@@ -21,6 +21,10 @@ class SearchManager : public Behaviour<SearchManager> {
  public:
   static constexpr float kRowWidth = 900;
   static constexpr int kVisibleRows = 6;
+  // A site with this many titles or more has its index built on the worker pool (about 1 ms for a
+  // thousand titles here); the titles and their index are taken together when it is done, and until
+  // then the search answers from what it had.
+  static constexpr std::size_t kIndexOffThreadTitles = 512;
 
   // Scene data.
   Ref<Image> image;

@@ -81,7 +81,21 @@ Sequence WorldManager::Initialise() {
   if (SceneObject* panel = noPermissionPanel.Get()) panel->SetActive(false);
   mLat_origin = mGPSManager->lat;
   mLon_origin = mGPSManager->lon;
-  CreateLabels();
+  CreateAreaLabels();
+  // The POI labels are made a batch a frame and kept asleep, so that none starts, moves or animates
+  // before the last is made. The first layout, in the same frame as the loop starts, wakes the ones it
+  // shows; the others are left as being woken and hidden there would have left them (Appear). Each
+  // label so ends as it would had all been made, awake, in that one frame.
+  mARBrowsers.clear();
+  for (std::size_t first = 0; first < mPoiDatas.size(); first += kLabelsPerFrame) {
+    if (first > 0) co_await next_frame();
+    CreatePOILabels(first, std::min(mPoiDatas.size(), first + kLabelsPerFrame));
+  }
+  // A frame after the last batch, once every label's start-up has been put aside: a label woken while
+  // later ones still wait for theirs is queued in front of all of them, one move each.
+  if (!mPoiDatas.empty()) co_await next_frame();
+  for (const auto& label : mARBrowsers)
+    if (label) label->Appear();
   mARBrowsers_condensed.clear();
   mIsInit = true;
   StartSequence(UpdateGPSResponse());
@@ -103,7 +117,7 @@ ARBrowserController* WorldManager::Instantiate(const Ref<SceneObject>& prefab, c
   return label;
 }
 
-void WorldManager::CreateLabels() {
+void WorldManager::CreateAreaLabels() {
   APIBridge* bridge = APIBridge::GetSingleton();
   const bool simplified = bridge != nullptr && bridge->language == "zh-CN";
   mARBrowsers_category.clear();
@@ -115,13 +129,16 @@ void WorldManager::CreateLabels() {
     label->gameObject().SetActive(false);
     mARBrowsers_category.emplace_back(label);
   }
-  mARBrowsers.clear();
-  for (std::size_t i = 0; i < mPoiDatas.size(); ++i) {
+}
+
+void WorldManager::CreatePOILabels(std::size_t first, std::size_t end) {
+  for (std::size_t i = first; i < end; ++i) {
     const auto& poi = mPoiDatas[i];
     ARBrowserController* label = Instantiate(arBrowserPrefab_standard, "ARBroswer_" + poi->title);
     if (label == nullptr) continue;
     label->transform().SetLocalPosition(CalculatePosition(poi->lat, poi->lon));
     label->Init(static_cast<int>(i), poi);
+    label->gameObject().SetActive(false);
     mARBrowsers.emplace_back(label);
   }
 }
@@ -131,6 +148,11 @@ namespace {
 std::optional<std::vector<std::shared_ptr<const POIData>>> ParsePOIRecords(const std::string& body) {
   auto pois = ParsePOIList(body);
   if (!pois) return std::nullopt;
+  if (pois->size() > WorldManager::kMaxPOIs) {
+    Log::Warning(Cat("the POI list has ", pois->size(), " POIs; only the first ", WorldManager::kMaxPOIs,
+                     " are taken"));
+    pois->resize(WorldManager::kMaxPOIs);
+  }
   std::vector<std::shared_ptr<const POIData>> records;
   records.reserve(pois->size());
   for (POIData& p : *pois) records.push_back(std::make_shared<const POIData>(std::move(p)));

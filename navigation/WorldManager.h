@@ -88,6 +88,12 @@ class WorldManager : public Behaviour<WorldManager> {
   // A walking route's overview line is a few hundred points of a few characters each; this holds a
   // million of the shortest (about 40 MB decoded), where a body at its limit could hold eight.
   static constexpr std::size_t kMaxPolylineLength = std::size_t{2} << 20;
+  // The POIs taken from one list: a site has a few hundred; past this the rest of the list is left
+  // out (one log line), so that a list the size of the body limit cannot make the scene unusable.
+  static constexpr std::size_t kMaxPOIs = 10000;
+  // POI labels made in one frame when a list arrives (about 14 us each here): a long list is made over
+  // several frames instead of holding one.
+  static constexpr std::size_t kLabelsPerFrame = 64;
 
   void Start() override;
   void Update() override;
@@ -100,7 +106,9 @@ class WorldManager : public Behaviour<WorldManager> {
  private:
   Sequence Initialise();
   Sequence UpdateGPSResponse();
-  void CreateLabels();
+  void CreateAreaLabels();
+  // POI labels [first, end) of mPoiDatas, made asleep.
+  void CreatePOILabels(std::size_t first, std::size_t end);
   void ReceivePOIAnswer(const std::string& body, bool isError);
   void StorePOIData(std::vector<std::shared_ptr<const POIData>> records);
   bool CheckLocation();  // false: the loop ends (the scene is being reopened)

@@ -109,7 +109,7 @@ void BuildStandardCard(Engine& e, SceneObject* panel, ARBrowserInterfaceControll
   Image* face = AddImage(e, panel, "Standard", {960, 1400}, {0, -100}, kPaper);
   SceneObject* standard = &face->gameObject();
   card.interface_standard = Ref<SceneObject>(standard);
-  RawImage* cover = AddRawImage(e, standard, "MainImage", {900, 500}, {0, 420});
+  RawImage* cover = AddRawImage(e, standard, "MainImage", {kCardCoverWidth, kCardCoverHeight}, {0, 420});
   cover->gameObject().GetComponent<RectTransform>()->SetPivot({0.5f, 1});
   card.image_main = Ref<RawImage>(cover);
   card.text_title = Ref<Text>(AddText(e, standard, "Title", "", 60, {880, 90}, {0, 110}, kInk));

@@ -9,6 +9,9 @@ class WorldManager;
 
 namespace scene {
 
+// The detail card's cover, in canvas units: the largest a cover picture is shown.
+inline constexpr int kCardCoverWidth = 900, kCardCoverHeight = 500;
+
 void BuildSearchBar(Engine& e, SceneObject* canvas, WorldManager& world);
 void BuildDetailPanel(Engine& e, SceneObject* canvas, WorldManager& world);
 void BuildNaviPanel(Engine& e, SceneObject* canvas, WorldManager& world);

@@ -178,7 +178,10 @@ void BuildARNaviScene(Engine& e) {
   // Other areas' labels hang 1.8 km away.
   cameraObject->GetComponent<Camera>()->farClipPlane = 5000;
 
-  e.CreateObject("WWWController")->AddComponent<WWWController>();
+  // Covers are shown at most on the card; the labels take a small round from them.
+  auto* www = e.CreateObject("WWWController")->AddComponent<WWWController>();
+  www->pictureShownWidth = scene::kCardCoverWidth;
+  www->pictureShownHeight = scene::kCardCoverHeight;
   auto* gps = e.CreateObject("GPSManager")->AddComponent<GPSManager>();
   gps->lat = settings.testLat();
   gps->lon = settings.testLon();

@@ -106,6 +106,9 @@ class Component : public EngineObject {
   enum class StartQueue : std::uint8_t { None, Candidate, Parked };
   StartQueue startQueue_ = StartQueue::None;
   std::uint64_t startOrder_ = 0;
+  // Timed sequences of this owner still in the engine's list (cancelled ones until they are swept), so
+  // that deactivating an object whose components own none does not search every sequence.
+  std::uint32_t sequenceCount_ = 0;
 };
 
 template <typename Self, typename Base = Component>

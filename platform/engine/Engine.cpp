@@ -730,6 +730,7 @@ SequenceId Engine::StartSequence(Component& owner, Sequence sequence) {
   record->root = std::move(sequence);
   SequenceRecord& r = *record;
   sequences_.push_back(std::move(record));
+  ++owner.sequenceCount_;
   r.running = true;
   r.root.Begin(r.control);
   r.running = false;
@@ -792,7 +793,10 @@ void Engine::ResumeSequences(bool endOfFrame) {
 void Engine::CompactSequences() {
   std::vector<std::unique_ptr<SequenceRecord>> dead;
   for (auto& r : sequences_)
-    if ((r->cancelled || r->finished) && !r->running) dead.push_back(std::move(r));
+    if ((r->cancelled || r->finished) && !r->running) {
+      if (Component* owner = r->owner.Get()) --owner->sequenceCount_;
+      dead.push_back(std::move(r));
+    }
   if (dead.empty()) return;
   std::erase_if(sequences_, [](const std::unique_ptr<SequenceRecord>& r) { return r == nullptr; });
   // Coroutine frames are destroyed here, after the list is consistent again: a destructor inside a
@@ -806,7 +810,7 @@ void Engine::StopSequence(Component& owner, SequenceId id) {
 }
 
 void Engine::StopAllSequences(Component& owner) {
-  if (sequences_.empty()) return;
+  if (owner.sequenceCount_ == 0) return;
   for (auto& r : sequences_)
     if (r->owner.Get() == &owner) r->cancelled = true;
 }

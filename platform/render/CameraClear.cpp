@@ -55,17 +55,29 @@ void FillSky(const Projection& p, RenderTarget& target) {
     return;
   }
   const auto& table = SkyTable();
-  auto viewX = [&](int x) { return ((static_cast<float>(x) + 0.5f) / static_cast<float>(w) * 2.0f - 1.0f) * p.halfWidth; };
+  // The elevation is worked out at the stride points of a row (0, kSkyStride, 2 kSkyStride, ... and the
+  // last pixel), whose view x and its square are the same on every row: taken once, in the very
+  // arithmetic the per-pixel sky uses, so that each row is only its sums, roots and quotients.
+  std::vector<int> points;
+  for (int x = 0; x < w; x += kSkyStride) points.push_back(x);
+  if (points.back() != w - 1) points.push_back(w - 1);
+  std::vector<float> vxs(points.size()), squares(points.size()), slopes(points.size()), elevations(points.size());
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    vxs[k] = ((static_cast<float>(points[k]) + 0.5f) / static_cast<float>(w) * 2.0f - 1.0f) * p.halfWidth;
+    squares[k] = vxs[k] * vxs[k];
+    slopes[k] = p.right.y * vxs[k];
+  }
   for (int y = 0; y < h; ++y) {
     const float vy = ((static_cast<float>(y) + 0.5f) / static_cast<float>(h) * 2.0f - 1.0f) * p.halfHeight;
-    auto elevation = [&](int x) {
-      const float vx = viewX(x);
-      return (p.right.y * vx + p.up.y * vy + p.forward.y) / std::sqrt(vx * vx + vy * vy + 1.0f);
-    };
-    float left = elevation(0);
+    const float lift = p.up.y * vy, vy2 = vy * vy;
+    for (std::size_t k = 0; k < points.size(); ++k)
+      elevations[k] = (slopes[k] + lift + p.forward.y) / std::sqrt(squares[k] + vy2 + 1.0f);
+    std::size_t k = 0;
+    float left = elevations[0];
     for (int x0 = 0; x0 < w; x0 += kSkyStride) {
       const int x1 = std::min(x0 + kSkyStride, w - 1);
-      const float right = elevation(x1);
+      // x1 is the next stride point, or the last pixel (the last point).
+      const float right = elevations[x1 == w - 1 ? points.size() - 1 : k + 1];
       const int n = std::max(x1 - x0, 1);
       const int end = std::min(x0 + kSkyStride, w);
       if (n == kSkyStride) {
@@ -86,6 +98,7 @@ void FillSky(const Projection& p, RenderTarget& target) {
           *out++ = table[SkyIndex(left + (right - left) * (static_cast<float>(x - x0) / static_cast<float>(n)))];
       }
       left = right;
+      ++k;
     }
   }
 }

@@ -299,11 +299,40 @@ constexpr std::int64_t kFlatTableMinPixels = 512;
 
 }  // namespace
 
+namespace {
+
+// Over the whole triangle, how far 1/w may drift (relative to it), and a texture coordinate (in texels),
+// for the drift to count as none.
+constexpr double kFacingDrift = 1e-6;
+constexpr double kTexelDrift = 1.0 / 1024;
+
+}  // namespace
+
 struct Rasterizer::Corner {
   std::int64_t X = 0, Y = 0;  // subpixels
   double x = 0, y = 0;        // pixels, the snapped position
   float attr[kAttributes] = {};
 };
+
+// A quad facing the camera (a camera-space canvas: the camera picture behind the view, a panel) has
+// one w at every corner but for the last bits of the float arithmetic that placed it, and one texture
+// row per screen row and column per screen column but for the same bits; then it would miss the
+// shortcuts of a constant 1/w and of a screen-aligned picture. Drifts too small to move a texel
+// coordinate by a thousandth of a texel across the whole triangle are taken as none.
+void Rasterizer::SnapFacing(const Corner& origin, std::int64_t rows, std::int64_t cols, const Picture* texture,
+                            double gx[], double gy[]) {
+  const double invW = origin.attr[kInvW];
+  if (gx[kInvW] == 0 && gy[kInvW] == 0) return;
+  const double limit = kFacingDrift * std::fabs(invW);
+  if (!(std::fabs(gx[kInvW]) * static_cast<double>(cols) <= limit) ||
+      !(std::fabs(gy[kInvW]) * static_cast<double>(rows) <= limit))
+    return;
+  gx[kInvW] = gy[kInvW] = 0;
+  if (texture == nullptr || !(invW != 0)) return;
+  const double w = 1.0 / invW;
+  if (std::fabs(gy[kU] * w) * static_cast<double>(rows) * texture->width <= kTexelDrift) gy[kU] = 0;
+  if (std::fabs(gx[kV] * w) * static_cast<double>(cols) * texture->height <= kTexelDrift) gx[kV] = 0;
+}
 
 DrawState DrawState::For(const Material& material) {
   DrawState s;
@@ -412,6 +441,7 @@ void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corne
     gy[i] = (d2 * ex1 - d1 * ex2) / det;
   }
   const bool textured = state.texture != nullptr && detail::Sampleable(*state.texture);
+  if (shortcuts) SnapFacing(*v0, rowHi - rowLo + 1, colHi - colLo + 1, textured ? state.texture : nullptr, gx, gy);
   bool varyingColor = false;
   for (int i = kR; i <= kA; ++i)
     if (gx[i] != 0 || gy[i] != 0) varyingColor = true;

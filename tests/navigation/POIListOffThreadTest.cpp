@@ -3,10 +3,12 @@
 // never hears of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "navigation/LayoutSiteFixture.h"
+#include "support/LogCapture.h"
 
 namespace lotus {
 namespace {
@@ -16,11 +18,11 @@ class POIListOffThreadTest : public test::SiteSceneFixture {
   static constexpr int kPois = 500;
 
   // A list whose answer is well over WorldManager::kParseOffThreadBytes: long descriptions.
-  std::string WriteLongSite() {
+  std::string WriteLongSite(int count = kPois, std::size_t descriptionLength = 400) {
     Json site = test::LayoutTestSite();
     Json pois = Json::array();
-    const std::string description(400, 'x');
-    for (int i = 0; i < kPois; ++i)
+    const std::string description(descriptionLength, 'x');
+    for (int i = 0; i < count; ++i)
       pois.push_back({{"scenicId", 1000 + i}, {"name", "P" + std::to_string(i)}, {"description", description},
                       {"lat", test::kLat + test::North(10 + i % 50)}, {"lng", test::kLon + test::East(i % 7)},
                       {"categoryId", 1 + i % 3}, {"isSupportArGuide", i % 2}, {"openingTime", "[]"},
@@ -47,6 +49,20 @@ TEST_F(POIListOffThreadTest, ALongListBecomesOneLabelPerPoiInListOrder) {
     EXPECT_EQ(poi.isSupportARGuide, i % 2 == 1);
     EXPECT_EQ(world->mARBrowsers[static_cast<std::size_t>(i)]->title(), poi.title);
   }
+}
+
+TEST_F(POIListOffThreadTest, PastTheCapTheRestOfTheListIsLeftOutWithOneLogLine) {
+  constexpr std::size_t kCap = WorldManager::kMaxPOIs;
+  test::LogCapture log;
+  ASSERT_TRUE(OpenScene(WriteLongSite(static_cast<int>(kCap) + 3, 0), {}, test::kLat, test::kLon));
+  ASSERT_TRUE(FramesUntil([&] { return Loaded() == 1; }, 30 * 60));
+  WorldManager* world = World();
+  ASSERT_EQ(world->poiDatas().size(), kCap);
+  ASSERT_EQ(world->mARBrowsers.size(), kCap);
+  EXPECT_EQ(world->poiDatas().back()->scenicId, 1000 + static_cast<int>(kCap) - 1) << "the first ones are kept";
+  EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                          [](const std::string& l) { return l.find("only the first 10000 are taken") != std::string::npos; }),
+            1);
 }
 
 TEST_F(POIListOffThreadTest, LeavingTheSceneWhileTheListIsParsedIsSafe) {

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <ostream>
 #include <stdexcept>
 
 #include "net/LoopbackServer.h"
+#include "support/LogCapture.h"
+#include "platform/engine/WorkerPool.h"
 #include "platform/net/HttpClient.h"
 #include "support/LogCapture.h"
 
@@ -41,10 +44,14 @@ class WWWControllerTest : public ::testing::Test {
  protected:
   WWWControllerTest() { controller = engine.CreateObject("Web")->AddComponent<WWWController>(); }
 
-  // The runner's rhythm: a request sent before a frame has its answer handed out in that frame.
+  // The runner's rhythm: a request sent before a frame has its answer handed out in that frame; a
+  // picture, decoded on the worker pool meanwhile, reaches its askers in the frame after.
   void Frame() {
     EXPECT_TRUE(HttpClient::Current().WaitUntilIdle(test::kPatience));
     engine.Frame(1.0 / 30);
+    WorkerPool& pool = WorkerPool::Current();
+    EXPECT_TRUE(pool.WaitUntilIdle(test::kPatience));
+    if (pool.undelivered() > 0) engine.Frame(1.0 / 30);
   }
   WWWController::ReceiveData Record() {
     return [this](const std::string& data, bool isError) { replies.push_back({data, isError}); };
@@ -178,7 +185,7 @@ TEST_F(WWWControllerTest, PictureRequestsCallBackOnlyWithADecodedPicture) {
     std::string url;
     std::string why;
   } failures[] = {
-      {server.Url("/text"), "not a picture"},
+      {server.Url("/text"), "not a PNG or JPEG file"},
       {server.Url("/status/404"), "HTTP 404"},
       {refused.Url("/picture"), "Failed to connect"},
   };
@@ -189,6 +196,53 @@ TEST_F(WWWControllerTest, PictureRequestsCallBackOnlyWithADecodedPicture) {
     Frame();
     EXPECT_EQ(pictures.size(), 1u);
     EXPECT_TRUE(log.Contains(f.why));
+  }
+}
+
+// A PNG that is only its header, claiming `width` x `height` pixels.
+std::string PngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+  std::string chunk = "IHDR";
+  for (std::uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<char>((v >> shift) & 0xff));
+  chunk += std::string("\x08\x06\x00\x00\x00", 5);
+  const auto crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), static_cast<uInt>(chunk.size())));
+  std::string out("\x89PNG\r\n\x1a\n\x00\x00\x00\x0d", 12);
+  out += chunk;
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((crc >> shift) & 0xff));
+  return out;
+}
+
+TEST_F(WWWControllerTest, PicturesAreDecodedOnTheWorkerPoolAndScaledDownToTheSizeTheyAreShownAt) {
+  server.SetPicture(PngOf(40, 10, std::vector<std::uint8_t>(40 * 10 * 4, 90)));
+  controller->pictureShownWidth = 16;
+  controller->pictureShownHeight = 16;
+  std::vector<std::shared_ptr<const Picture>> pictures;
+  controller->SendRequest(server.Url("/picture"), [&](std::shared_ptr<const Picture> p) { pictures.push_back(std::move(p)); });
+  ASSERT_TRUE(HttpClient::Current().WaitUntilIdle(test::kPatience));
+  engine.Frame(1.0 / 30);
+  EXPECT_TRUE(pictures.empty()) << "the frame the answer arrives in does not decode it";
+  ASSERT_TRUE(WorkerPool::Current().WaitUntilIdle(test::kPatience));
+  EXPECT_EQ(WorkerPool::Current().undelivered(), 1u);
+  engine.Frame(1.0 / 30);
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_EQ(pictures[0]->width, 16) << "each side at most the shown one";
+  EXPECT_EQ(pictures[0]->height, 10);
+  EXPECT_EQ(pictures[0]->at(3, 3), (Color32{90, 90, 90, 90}));
+}
+
+TEST_F(WWWControllerTest, APictureClaimingMoreThanTheCapIsRefusedFromItsHeaderWithOneLogLine) {
+  const auto side = static_cast<std::uint32_t>(WWWController::kMaxPictureSide);
+  for (const auto& [w, h] : {std::pair{side + 1, 16u}, std::pair{side, side}}) {
+    SCOPED_TRACE(testing::Message() << w << " x " << h);
+    server.SetPicture(PngHeaderOnly(w, h));
+    test::LogCapture log;
+    bool called = false;
+    controller->SendRequest(server.Url("/picture?" + std::to_string(w)), [&](std::shared_ptr<const Picture>) { called = true; });
+    Frame();
+    EXPECT_FALSE(called);
+    ASSERT_EQ(log.lines().size(), 2u) << "the request's line and the refusal";
+    EXPECT_NE(log.lines()[1].find("over the limit"), std::string::npos) << log.lines()[1];
+    EXPECT_EQ(controller->sharedPictures().size(), 0u);
   }
 }
 

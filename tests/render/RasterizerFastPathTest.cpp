@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "media/PictureTesting.h"
@@ -103,6 +104,43 @@ TEST(RasterizerShortcuts, TexturedQuadsFacingTheCameraSampleAsEachPixelDoes) {
             << "filter " << static_cast<int>(filter) << " wrap " << static_cast<int>(wrap) << " w " << w;
         EXPECT_GT(b.fastWritten, 9000u);
       }
+}
+
+// A quad that faces the camera, placed by float arithmetic, has corners whose w differ in the last bits:
+// the shortcuts take it as facing, and it may then differ from the per-pixel work where a bilinear
+// weight rounds to the next 1/256 on either axis (on this noise, where neighbouring texels differ by
+// up to 255: two steps of a channel), never in which pixels it covers. A quad that
+// is really turned away keeps the per-pixel work's bytes.
+TEST(RasterizerShortcuts, AQuadFacingTheCameraBarTheLastBitsIsDrawnAsFacing) {
+  const Picture picture = test::RandomPicture(64, 48, 5, false);
+  struct Case {
+    float drift;  // relative change of w from corner to corner
+    int most;     // the largest difference of a channel allowed
+  };
+  for (const Case c : {Case{1e-7f, 2}, Case{3e-7f, 2}, Case{1e-3f, 0}}) {
+    DrawState state;
+    state.texture = &picture;
+    state.depthTest = false;
+    state.depthWrite = false;
+    state.blend = true;
+    RenderTarget start(160, 120);
+    start.color = test::RandomPicture(160, 120, 9, true);
+    const Both b = DrawBoth(start, [&](Rasterizer& r, RenderTarget& t) {
+      ClipPolygon quad = Quad(t, 0, 0, 160, 120, 0.5f, 2.0f);
+      for (int i = 0; i < quad.count; ++i) {
+        Vector4& p = quad.vertices[static_cast<std::size_t>(i)].position;
+        const float k = 1.0f + c.drift * static_cast<float>(i);
+        p = {p.x * k, p.y * k, p.z * k, p.w * k};
+      }
+      r.DrawPolygon(t, quad, state);
+    });
+    int most = 0;
+    for (std::size_t i = 0; i < b.fast.color.pixels.size(); ++i)
+      for (auto channel : {&Color32::r, &Color32::g, &Color32::b, &Color32::a})
+        most = std::max(most, std::abs(int{b.fast.color.pixels[i].*channel} - int{b.slow.color.pixels[i].*channel}));
+    EXPECT_LE(most, c.most) << "drift " << c.drift;
+    EXPECT_EQ(b.fastWritten, b.slowWritten) << "drift " << c.drift;
+  }
 }
 
 TEST(RasterizerShortcuts, AnUntintedPictureOnTheScreenIsBlittedAsEachPixelWouldBeDrawn) {

@@ -1,5 +1,6 @@
 #include "platform/render/gles/GlesBackend.h"
 
+#define XXH_INLINE_ALL  // no libxxhash to bundle with the module
 #include <xxhash.h>
 
 #include <algorithm>
