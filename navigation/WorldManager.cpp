@@ -12,6 +12,7 @@
 #include "navigation/ARNaviInterfaceController.h"
 #include "navigation/GoogleMapPolylineConverter.h"
 #include "navigation/PathCalculator.h"
+#include "navigation/RouteAnswer.h"
 #include "navigation/SearchManager.h"
 #include "platform/text/Json.h"
 #include "navigation/SceneCoordinates.h"
@@ -414,30 +415,6 @@ std::string WorldManager::GetSearchPathUrl(int index) const {
   return RouteAddress({settings.directionsBase(), mGPSManager->lat, mGPSManager->lon, poi.lat(), poi.lon(),
                        googleMapApiKey});
 }
-
-namespace {
-
-// "routes"[0]."overview_polyline"."points"; a missing part reads as the empty text.
-std::string OverviewPolyline(const std::string& data) {
-  const Json body = Json::parse(data, nullptr, false);
-  if (body.is_discarded()) {
-    Log::Warning("route: the directions answer is not JSON; only the destination is followed");
-    return {};
-  }
-  const Json* at = &body;
-  for (const char* key : {"routes", "", "overview_polyline", "points"}) {
-    if (*key == '\0') {
-      if (!at->is_array() || at->empty()) return {};
-      at = &(*at)[0];
-    } else {
-      if (!at->is_object() || !at->contains(key)) return {};
-      at = &(*at)[key];
-    }
-  }
-  return at->is_string() ? at->get<std::string>() : std::string();
-}
-
-}  // namespace
 
 void WorldManager::ReceivePathData(const std::string& data, bool isError) {
   if (isError) return;

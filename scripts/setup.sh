@@ -13,6 +13,10 @@ packages=(
   openjdk-17-jdk-headless
   libsdl2-dev xvfb libxtst-dev
 )
+# The fuzz targets build with clang and libFuzzer; only scripts/fuzz.sh needs them, so they come on request.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang-16 libclang-rt-16-dev libfuzzer-16-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
