@@ -46,7 +46,6 @@ run_one() {
   local options=(-max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -fork=1 -ignore_crashes=1
                  -ignore_timeouts=1 -ignore_ooms=1 -artifact_prefix="$reproducers/")
   if [ -f "$root/tests/fuzz/$t.dict" ]; then options+=(-dict="$root/tests/fuzz/$t.dict"); fi
-  if [ -f "$root/tests/fuzz/$t.options" ]; then read -r -a extra < "$root/tests/fuzz/$t.options"; options+=("${extra[@]}"); fi
   # The run's own corpus grows in the build folder; the checked-in seeds stay small.
   (cd "$build" && "$build/tests/fuzz/fuzz_$t" "${options[@]}" "$work" "$root/tests/fuzz/corpus/$t" >"$log" 2>&1) || true
   local last found
