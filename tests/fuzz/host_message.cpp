@@ -1,7 +1,7 @@
 // The host's side of the channel, played by the fuzzer against a real module: host calls (object,
 // operation and the "NAME\?/PAYLOAD" text together), frames stepped between them, and the device
 // reports a host passes on. The input is a list of records; each begins with a byte that says what it
-// is, and texts run to the next NUL. Names come mostly from the command catalogue, so that every
+// is, and texts run to the next NUL; a first byte before them chooses how the host answers events. Names come mostly from the command catalogue, so that every
 // command is reached with every kind of payload, and sometimes straight from the input.
 //
 // The module talks to the demo site service on loopback, started once in this process. Every other
@@ -66,7 +66,24 @@ const Session& TheSession() {
   return session;
 }
 
-void HostMethod(void*, const char*) {}
+// A host that answers events from inside its callback, as some do: it sends a command back, and may
+// even try to run a frame there, which the module must refuse.
+struct Host {
+  lotusar_module module{};
+  std::uint8_t mode = 0;
+  int replies = 0;
+};
+
+void HostMethod(void* user, const char* message) {
+  auto& host = *static_cast<Host*>(user);
+  if (host.mode % 3 == 0 || ++host.replies > 16) return;
+  const std::string event = HostMessage::Split(message).front();
+  const std::string reply = kCommands[(event.size() + static_cast<std::size_t>(host.replies)) % std::size(kCommands)];
+  lotusar_send_message(host.module, "UnityInterfaceManager", "UnityRecieveMessage",
+                       (reply + std::string(HostMessage::kSeparator) + " ").c_str());
+  if (host.mode % 3 == 2 && lotusar_frame(host.module, 1.0 / 30) != LOTUSAR_ERR_REENTRANT)
+    lotus::fuzz::Broken("a frame ran inside a frame", event);
+}
 
 void HostCall(lotusar_module m, lotus::fuzz::FuzzInput& in) {
   const std::string object = Pick(in, kObjects);
@@ -105,10 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const lotusar_desc desc{LOTUS_SOURCE_DIR "/assets", session.dataDir.c_str(), 180, 320, 1};
   const lotusar_module m = lotusar_create(&desc);
   if (auto module = FindModule(m)) session.site->Configure(*module);
-  lotusar_register_host_class(m, "com.lotusar.fuzz.Host", "instance", HostMethod, nullptr);
+  lotus::fuzz::FuzzInput in(data, size);
+  Host host{m, in.Byte()};
+  lotusar_register_host_class(m, "com.lotusar.fuzz.Host", "instance", HostMethod, &host);
   lotusar_send_message(m, "UnityInterfaceManager", "SetAndroidClassName", "com.lotusar.fuzz.Host");
   lotusar_send_message(m, "UnityInterfaceManager", "SetAndroidActivityName", "instance");
-  lotus::fuzz::FuzzInput in(data, size);
   for (int record = 0; record < kMostRecords && !in.empty(); ++record) {
     const std::uint8_t kind = in.Byte();
     if (kind % 8 < 5) {
