@@ -24,6 +24,10 @@ packages=(
   openjdk-17-jdk-headless junit4
   libsdl2-dev xvfb libxtst-dev
 )
+# The fuzz targets build with clang and libFuzzer; only scripts/fuzz.sh needs them, so they come on request.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang-16 libclang-rt-16-dev libfuzzer-16-dev)
+fi
 
 # What the library and its test programs link, built for arm64. The header-only libraries
 # (nlohmann-json, CLI11) and the JNI headers serve both architectures as they are.
