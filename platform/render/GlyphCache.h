@@ -1,7 +1,10 @@
 #pragma once
 // Rendered glyphs of a font set by (code point, pixel size), so a screen of labels renders each glyph
-// once. Bounded: past kGlyphCacheBytes of pixels the next Trim() empties it, which is why Trim is
-// called only where no glyph of an earlier look-up is still held (before a text's glyphs are looked up).
+// once. Bounded: past kGlyphCacheBytes of pixels the next Trim() lets go of the glyphs used longest
+// ago until a quarter of the bound is free, which is why Trim is called only where no glyph of an
+// earlier look-up is still held (before a text's glyphs are looked up). Labels that change size as
+// the visitor walks keep asking for new sizes; the glyphs of the texts on screen stay, the sizes of
+// a minute ago go, so the cache neither empties all at once nor grows for ever.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,7 +14,7 @@
 
 namespace lotus {
 
-inline constexpr std::size_t kGlyphCacheBytes = 32u << 20;
+inline constexpr std::size_t kGlyphCacheBytes = 4u << 20;
 // Glyphs are rendered between these pixel sizes and scaled beyond them.
 inline constexpr int kMinGlyphPixels = 4;
 inline constexpr int kMaxGlyphPixels = 256;
@@ -36,8 +39,14 @@ class GlyphCache {
 
   FontSet fonts_;
   // Null entries remember code points that no font has.
-  std::unordered_map<std::uint64_t, std::unique_ptr<const Glyph>> glyphs_;
+  struct Entry {
+    std::unique_ptr<const Glyph> glyph;
+    std::size_t bytes = 0;
+    std::uint64_t lastUse = 0;  // the Trim() count when it was last found
+  };
+  std::unordered_map<std::uint64_t, Entry> glyphs_;
   std::size_t bytes_ = 0;
+  std::uint64_t trims_ = 0;
 };
 
 }  // namespace lotus

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/render/FontSet.h"
+#include "platform/render/GlyphCache.h"
 #include "platform/render/SharedFont.h"
 #include "support/LogCapture.h"
 #include "ui/FontPin.h"
@@ -94,6 +95,27 @@ TEST(SharedFontTest, WhenNoFileOpensThereAreNoFonts) {
   FontPin pin(kNoFont);
   EXPECT_EQ(SharedFonts(), nullptr);
   EXPECT_TRUE(log.Contains("no font: the host gave none"));
+}
+
+// A walk past labels asks for every size in turn: past its bound the cache lets go of the sizes used
+// longest ago, keeps what the texts since then use, and never empties all at once.
+TEST_F(FontSetTest, TheGlyphCacheLetsGoOfTheGlyphsUsedLongestAgo) {
+  GlyphCache cache(std::move(*set));
+  std::size_t highest = 0;
+  constexpr int kLargest = 160;
+  for (int size = kMinGlyphPixels; size <= kLargest; ++size) {
+    cache.Trim();
+    ASSERT_NE(cache.Find(U'\u5BFA', 48), nullptr);  // 寺 on a label that stays in view
+    for (char32_t cp = U'\u4E00'; cp < U'\u4E00' + 8; ++cp) cache.Find(cp, size);
+    highest = std::max(highest, cache.bytes());
+  }
+  EXPECT_GT(highest, kGlyphCacheBytes) << "the walk must go past the bound for this to show anything";
+  cache.Trim();
+  EXPECT_LE(cache.bytes(), kGlyphCacheBytes);
+  EXPECT_GT(cache.bytes(), kGlyphCacheBytes / 2) << "trimmed, not emptied";
+  EXPECT_TRUE(cache.Holds(U'\u5BFA', 48)) << "used by every text";
+  EXPECT_TRUE(cache.Holds(U'\u4E00', kLargest)) << "the newest size";
+  EXPECT_FALSE(cache.Holds(U'\u4E00', 100)) << "a size of long ago";
 }
 
 }  // namespace
