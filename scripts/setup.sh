@@ -3,13 +3,16 @@
 # Safe to run again and again.
 #   --arm64  also the cross compiler, the arm64 builds of the libraries and qemu-user-static, for the
 #            64-bit ARM build that scripts/test-arm64.sh runs under emulation
+#   --fuzz   also clang and libFuzzer, for the fuzz targets that scripts/fuzz.sh builds and runs
 set -euo pipefail
 
 arm64=0
+fuzz=0
 for arg in "$@"; do
   case "$arg" in
     --arm64) arm64=1 ;;
-    *) echo "setup: unknown option $arg (known: --arm64)" >&2; exit 2 ;;
+    --fuzz) fuzz=1 ;;
+    *) echo "setup: unknown option $arg (known: --arm64, --fuzz)" >&2; exit 2 ;;
   esac
 done
 
@@ -25,7 +28,7 @@ packages=(
   libsdl2-dev xvfb libxtst-dev
 )
 # The fuzz targets build with clang and libFuzzer; only scripts/fuzz.sh needs them, so they come on request.
-if [ "${1:-}" = "--fuzz" ]; then
+if [ "$fuzz" -eq 1 ]; then
   packages+=(clang-16 libclang-rt-16-dev libfuzzer-16-dev)
 fi
 
@@ -36,6 +39,7 @@ arm64_libraries=(
   libcpp-httplib-dev
   libcurl4-openssl-dev libdeflate-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev
   libyuv-dev libfreetype-dev
+  libegl-dev libgles-dev libxxhash-dev
 )
 if [ "$arm64" -eq 1 ]; then
   packages+=(crossbuild-essential-arm64 qemu-user-static)

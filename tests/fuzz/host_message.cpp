@@ -103,14 +103,25 @@ void HostCall(lotusar_module m, lotus::fuzz::FuzzInput& in) {
   lotusar_send_message(m, object.c_str(), operation.c_str(), text.c_str());
 }
 
-void DeviceReport(lotusar_module m, lotus::fuzz::FuzzInput& in) {
+// What a phone senses, mostly valid, sometimes not: fingers down twice or never down, stray keys,
+// timestamps that go back now and then (the clock moves by a signed byte).
+void DeviceReport(lotusar_module m, lotus::fuzz::FuzzInput& in, std::int64_t& clock) {
   const std::uint8_t what = in.Byte();
   const std::uint8_t a = in.Byte(), b = in.Byte();
-  switch (what % 4) {
+  clock += static_cast<std::int8_t>(in.Byte()) * 1'000'000LL;
+  const float x = a * 180.0f / 255, y = b * 320.0f / 255;
+  switch (what % 11) {
     case 0: lotusar_set_device_orientation(m, a % 8); break;
     case 1: lotusar_set_screen(m, 1 + a * 4, 1 + b * 8); break;
     case 2: lotusar_push_location(m, 22.3 + (a - 128) * 1e-4, 114.1 + (b - 128) * 1e-4, 10, 5 + b % 50, 1.7e9 + a); break;
-    default: lotusar_set_location_enabled(m, a & 1); break;
+    case 3: lotusar_set_location_enabled(m, a & 1); break;
+    case 4: lotusar_push_touch(m, a % 7, b % 5, x, y, clock); break;
+    case 5: lotusar_push_key(m, a % 5, b & 1, clock); break;
+    case 6: lotusar_push_compass(m, a * 1.5f, a * 1.5f - 3, b % 20, clock); break;
+    case 7: lotusar_push_gyroscope(m, (a - 128) / 128.0f, (b - 128) / 128.0f, 0.2f, 0.9f, 0.1f, 0, -0.1f, clock); break;
+    case 8: lotusar_push_accelerometer(m, (a - 128) / 64.0f, -1, (b - 128) / 64.0f, clock); break;
+    case 9: (a & 1) ? lotusar_set_paused(m, b & 1) : lotusar_set_focus(m, b & 1); break;
+    default: lotusar_set_location_state(m, a % 6); break;
   }
 }
 
@@ -127,12 +138,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lotusar_register_host_class(m, "com.lotusar.fuzz.Host", "instance", HostMethod, &host);
   lotusar_send_message(m, "UnityInterfaceManager", "SetAndroidClassName", "com.lotusar.fuzz.Host");
   lotusar_send_message(m, "UnityInterfaceManager", "SetAndroidActivityName", "instance");
+  std::int64_t clock = 1'000'000'000;
   for (int record = 0; record < kMostRecords && !in.empty(); ++record) {
     const std::uint8_t kind = in.Byte();
     if (kind % 8 < 5) {
       HostCall(m, in);
     } else if (kind % 8 == 5) {
-      DeviceReport(m, in);
+      DeviceReport(m, in, clock);
     } else {
       // A few frames of one length; a host on a slow phone steps long ones.
       const double dt = kSteps[in.Byte() % std::size(kSteps)];
