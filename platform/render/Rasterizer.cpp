@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/render/Camera.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/render/TextureSampler.h"
 
 namespace lotus {
@@ -529,18 +530,9 @@ void Rasterizer::DrawQuad(const Projection& projection, RenderTarget& target, co
       return;
     }
   }
-  const Vector2 uvs[4] = {{uv.xMin(), uv.yMin()}, {uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.yMin()}};
-  ClipPolygon poly;
-  poly.count = 4;
-  for (int i = 0; i < 4; ++i)
-    poly.vertices[static_cast<std::size_t>(i)] = {projection.ToClip(worldCorners[i]), uvs[i], Color::White()};
-  DrawState state;
-  state.texture = texture;
-  state.tint = color;
-  state.depthTest = depthTest;
-  state.depthWrite = false;
-  state.blend = true;
-  DrawPolygon(target, poly, state);
+  Vector4 clip[4];
+  for (int i = 0; i < 4; ++i) clip[i] = projection.ToClip(worldCorners[i]);
+  DrawPolygon(target, QuadPolygon(clip, uv), QuadState(texture, color, depthTest));
 }
 
 void Rasterizer::DrawScreenQuad(RenderTarget& target, const Vector2 screenCorners[4], Color color,
@@ -554,20 +546,10 @@ void Rasterizer::DrawScreenQuad(RenderTarget& target, const Vector2 screenCorner
     }
   const float w = static_cast<float>(target.width());
   const float h = static_cast<float>(target.height());
-  const Vector2 uvs[4] = {{uv.xMin(), uv.yMin()}, {uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.yMin()}};
-  ClipPolygon poly;
-  poly.count = 4;
-  for (int i = 0; i < 4; ++i) {
-    const Vector4 clip{screenCorners[i].x / w * 2.0f - 1.0f, screenCorners[i].y / h * 2.0f - 1.0f, 0.0f, 1.0f};
-    poly.vertices[static_cast<std::size_t>(i)] = {clip, uvs[i], Color::White()};
-  }
-  DrawState state;
-  state.texture = texture;
-  state.tint = color;
-  state.depthTest = false;
-  state.depthWrite = false;
-  state.blend = true;
-  DrawPolygon(target, poly, state);
+  Vector4 clip[4];
+  for (int i = 0; i < 4; ++i)
+    clip[i] = {screenCorners[i].x / w * 2.0f - 1.0f, screenCorners[i].y / h * 2.0f - 1.0f, 0.0f, 1.0f};
+  DrawPolygon(target, QuadPolygon(clip, uv), QuadState(texture, color, false));
 }
 
 }  // namespace lotus
