@@ -12,6 +12,7 @@
 #include "tools/site/PictureFiles.h"
 #include "tools/site/PoiListAnswer.h"
 #include "tools/site/Quoted.h"
+#include "tools/site/SiteWorkers.h"
 
 namespace lotus::site {
 
@@ -20,6 +21,8 @@ namespace {
 constexpr const char* kJson = "application/json; charset=utf-8";
 constexpr const char* kHost = "127.0.0.1";
 constexpr std::size_t kWorkers = 64;
+constexpr std::size_t kKeptWorkers = 4;
+constexpr std::chrono::milliseconds kWorkerIdleLimit{5000};
 constexpr time_t kIdleSeconds = 2;
 constexpr int kListenQueue = 128;
 
@@ -41,10 +44,10 @@ int SiteService::Start() {
   auto server = std::make_unique<httplib::Server>();
   Route(*server);
   // Each connection holds a worker from its accept until it closes, also while its client says
-  // nothing: a pool well above the demo's few clients, and a short wait for a request's bytes (and a
-  // short keep-alive), keep a few silent or half-open connections from holding every other request
-  // up, and the worker of each of them is back within seconds.
-  server->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+  // nothing: room for workers well above the demo's few clients, and a short wait for a request's
+  // bytes (and a short keep-alive), keep a few silent or half-open connections from holding every other
+  // request up, and the worker of each of them is back within seconds.
+  server->new_task_queue = [] { return new SiteWorkers(kWorkers, kKeptWorkers, kWorkerIdleLimit); };
   server->set_read_timeout(kIdleSeconds, 0);
   server->set_write_timeout(kIdleSeconds, 0);
   server->set_keep_alive_timeout(1);
