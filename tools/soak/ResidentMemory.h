@@ -3,6 +3,7 @@
 // warm-up, no sample may stand more than a given share above the first sample taken after it.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace lotus::soak {
@@ -21,6 +22,11 @@ void ReleaseFreeMemory();
 // every large block mapped (as the allocators of phones do), so a sample shows what is held. Called once
 // before the soak starts; nothing under AddressSanitizer, whose allocator is its own.
 void SteadyAllocator();
+
+// Where resident memory lies, by kind of mapping (/proc/self/smaps): the main heap, other anonymous
+// mappings (the allocator's other arenas, large blocks, thread stacks), files; and what the allocator
+// says of its arenas. One line, for a soak that is asked to show why resident memory moved.
+std::string ResidentBreakdown();
 
 // Bytes the program holds from the allocator, as the allocator counts them.
 std::uint64_t HeapInUseBytes();

@@ -136,6 +136,7 @@ class SoakLoop {
     progress_ << "soak " << scene_.name << ": " << std::fixed << std::setprecision(0) << sceneTime
               << " s of scene time, " << report_.actions << " actions, resident " << std::setprecision(1) << MiB(bytes)
               << " MiB, heap in use " << MiB(report_.heapBytes.back()) << " MiB" << std::endl;
+    if (options_.memoryDetail) progress_ << "  " << ResidentBreakdown() << std::endl;
     return std::nullopt;
   }
 

@@ -21,6 +21,7 @@ struct SoakOptions {
   double allowedGrowth = 0.05;
   bool judgeHeap = kSanitizerCountsInResidentMemory;  // judge the heap in use instead of resident memory
   bool showLog = false;        // the module's log lines to standard error
+  bool memoryDetail = false;   // each sample also says where resident memory lies
 };
 
 struct SoakReport {

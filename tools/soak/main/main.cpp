@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
                  "(the default under AddressSanitizer, whose own records grow resident memory)")
       ->check(CLI::IsMember({"resident", "heap"}))->capture_default_str();
   app.add_flag("--show-log", options.showLog, "the module's log lines to standard error");
+  app.add_flag("--memory-detail", options.memoryDetail, "at each sample, where resident memory lies (mappings, arenas)");
   CLI11_PARSE(app, argc, argv);
   options.sceneSeconds = minutes * 60;
   options.sampleSeconds = sampleMinutes * 60;
