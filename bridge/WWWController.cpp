@@ -1,6 +1,7 @@
 #include "bridge/WWWController.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -12,6 +13,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpCompletionOrder.h"
 #include "platform/net/Url.h"
+#include "platform/text/Json.h"
 
 namespace lotus {
 namespace {
@@ -21,16 +23,63 @@ std::shared_ptr<HttpCompletionOrder> SharedOrder(std::shared_ptr<HttpCompletionO
   return slot;
 }
 
-// Static on purpose: the frame keeps the request, the callback and its ticket, never the controller.
+bool NamesJson(const std::string& contentType) {
+  std::string type;
+  for (char c : contentType) {
+    if (c == ';') break;
+    type.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  while (!type.empty() && type.back() == ' ') type.pop_back();
+  return type == "application/json" || type == "text/json" || type.ends_with("+json");
+}
+
+bool StartsAsJson(const std::string& body) {
+  const std::size_t first = body.find_first_not_of(" \t\r\n");
+  return first != std::string::npos && (body[first] == '{' || body[first] == '[');
+}
+
+// Turns a complete answer whose body is not JSON into a failure, saying why and whether asking again
+// may help. Pure work on its own input: it runs on a worker.
+HttpResult CheckJsonBody(HttpResult result) {
+  if (!JsonDepthWithin(result.body)) {
+    result.error = Cat("the answer nests deeper than ", kMaxJsonDepth, " levels (", result.body.size(), " bytes)");
+  } else if (Json::accept(result.body)) {
+    return result;
+  } else if (StartsAsJson(result.body) || NamesJson(result.contentType)) {
+    result.error = Cat("the answer is not valid JSON (", result.body.size(), " bytes)");
+    result.transient = true;
+  } else {
+    result.error = Cat("the answer is not JSON but ", result.contentType.empty() ? "an unnamed kind" : result.contentType,
+                       " (", result.body.size(), " bytes)");
+  }
+  result.failure = HttpFailure::Content;
+  std::string().swap(result.body);
+  return result;
+}
+
+// Static on purpose: the frame keeps the request, the callback and its ticket, never the controller;
+// the check of a JSON body is a job of `owner`, and ends with it.
 // The failure itself was logged by the HTTP client; here only what is done about it.
-Sequence AwaitText(HttpRequest request, std::string url, RetryPolicy policy, WWWController::ReceiveData callback,
-                   std::shared_ptr<HttpCompletionOrder> order) {
+Sequence AwaitText(HttpRequest request, std::string url, RetryPolicy policy, WWWController::Body body,
+                   WWWController::ReceiveData callback, std::shared_ptr<HttpCompletionOrder> order,
+                   Ref<Component> owner) {
   for (int attempt = 1;; ++attempt) {
     if (attempt > 1) request = HttpClient::Current().Start(url);
     HttpCompletionOrder::Ticket ticket(order, request);
     co_await until([&ticket] { return ticket.Ready(); });
     ticket.Leave();
     HttpResult result = request.TakeResult();
+    if (result.ok() && body == WWWController::Body::Json) {
+      Component* component = owner.Get();
+      if (component == nullptr) co_return;
+      auto checked = std::make_shared<std::optional<HttpResult>>();
+      WorkerPool::Current().Start(
+          *component, [taken = std::move(result)]() mutable { return CheckJsonBody(std::move(taken)); },
+          [checked](HttpResult r) { checked->emplace(std::move(r)); });
+      co_await until([&checked] { return checked->has_value(); });
+      result = std::move(**checked);
+      if (!result.ok()) Log::Warning(Cat("web request ", request.logAddress(), ": ", result.error));
+    }
     if (result.ok()) {
       if (!IsValidUtf8(result.body)) {
         Log::Warning(Cat("web request ", request.logAddress(), ": the response is not valid UTF-8; repaired"));
@@ -91,9 +140,10 @@ bool WWWController::CanSend(const std::string& url) const {
   return false;
 }
 
-void WWWController::SendRequest(const std::string& url, ReceiveData callback, const RetryPolicy& retry) {
+void WWWController::SendRequest(const std::string& url, ReceiveData callback, const RetryPolicy& retry, Body body) {
   if (!CanSend(url)) return;
-  StartSequence(AwaitText(HttpClient::Current().Start(url), url, retry, std::move(callback), SharedOrder(State().order)));
+  StartSequence(AwaitText(HttpClient::Current().Start(url), url, retry, body, std::move(callback),
+                          SharedOrder(State().order), Ref<Component>(this)));
 }
 
 void WWWController::SendRequest(const std::string& url, ReceiveImage callback) {

@@ -55,9 +55,17 @@ class WWWController : public Behaviour<WWWController> {
   // The controller among the loaded scene objects; never creates one.
   static WWWController* GetSingleton();
 
+  // What a text answer must be for its callback to be given it. A JSON answer whose body does not
+  // read (checked on a worker) is a failed request, logged in one line: asked again, as the policy
+  // allows, when it was meant as JSON and came broken (it starts as JSON does, or the server named it
+  // JSON); not when some other page came instead (a Wi-Fi sign-in page, a proxy's error page), which
+  // would come back the same.
+  enum class Body { Text, Json };
+
   // A failure the policy finds worth it is asked again after its wait, each attempt logged; the
   // callback hears only the last outcome. The waits are scene time, in the request's own sequence.
-  void SendRequest(const std::string& url, ReceiveData callback, const RetryPolicy& retry = RetryPolicy::None());
+  void SendRequest(const std::string& url, ReceiveData callback, const RetryPolicy& retry = RetryPolicy::None(),
+                   Body body = Body::Text);
   void SendRequest(const std::string& url, ReceiveImage callback);
 
   // Lowering it drops the pictures used longest ago at once.

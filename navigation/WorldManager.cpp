@@ -76,7 +76,7 @@ Sequence WorldManager::Initialise() {
         url, [self](const std::string& data, bool isError) {
           if (WorldManager* world = self.Get()) world->ReceivePOIAnswer(data, isError);
         },
-        kPOIListRetry);
+        kPOIListRetry, WWWController::Body::Json);
   }
   while (!mIsLoadedPOI) co_await seconds(1);
   if (SceneObject* panel = noPermissionPanel.Get()) panel->SetActive(false);

@@ -11,6 +11,7 @@ enum class HttpFailure {
   Status,    // a complete response whose status is 400 or above
   TooLarge,  // the body went over the client's limit and was dropped
   TimedOut,  // no connection in time, the whole request took too long, or the transfer stalled
+  Content,   // a complete answer whose body is not of the kind asked for (found by whoever reads it)
 };
 
 struct HttpResult {
@@ -21,7 +22,8 @@ struct HttpResult {
   // The body bytes; after a network failure or a refusal for size it is empty, never a fragment.
   std::string body;
   // The failure may not come again for the same request: the connection failed, broke or timed out,
-  // or the status is one that servers send for a passing trouble (408, 429, 500, 502, 503, 504).
+  // the status is one that servers send for a passing trouble (408, 429, 500, 502, 503, 504), or a
+  // body meant as what was asked for came broken.
   bool transient = false;
   // Seconds the server asked to wait (Retry-After, as seconds or a date) before asking again.
   std::optional<double> retryAfter;

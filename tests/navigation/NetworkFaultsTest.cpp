@@ -53,11 +53,12 @@ FaultReply Endless() {
   r.bytes = std::size_t{50} << 20;
   return r;
 }
-FaultReply Html() {
-  FaultReply r = FaultReply::Body("<html><body>Sign in to use the Wi-Fi</body></html>");
-  r.contentType = "text/html";
+FaultReply Named(std::string body, std::string contentType) {
+  FaultReply r = FaultReply::Body(std::move(body));
+  r.contentType = std::move(contentType);
   return r;
 }
+FaultReply Html() { return Named("<html><body>Sign in to use the Wi-Fi</body></html>", "text/html"); }
 std::vector<FaultReply> RedirectLoop() { return std::vector<FaultReply>(6, FaultReply::Of(Kind::Redirect)); }
 
 class NetworkFaultsTest : public test::SiteSceneFixture {
@@ -179,8 +180,14 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"Status429", {FaultReply::Status(429, "Retry-After: 3\r\n")}, "failed: HTTP 429", true, 3},
         FaultCase{"Status404", {FaultReply::Status(404)}, "failed: HTTP 404", false},
         FaultCase{"RetryAfterTooLong", {FaultReply::Status(503, "Retry-After: 3600\r\n")}, "failed: HTTP 503", false},
-        FaultCase{"TruncatedJson", {FaultReply::Body(GoodList().substr(0, 40))}, "POI list is not valid JSON", false},
-        FaultCase{"WrongContentType", {Html()}, "POI list is not valid JSON", false},
+        // Meant as JSON and cut: by its start, or by the server's word for it.
+        FaultCase{"TruncatedJson", {FaultReply::Body(GoodList().substr(0, 40))}, "answer is not valid JSON", true, 2},
+        FaultCase{"TruncatedJsonNamedHtml", {Named(GoodList().substr(0, 40), "text/html")}, "answer is not valid JSON", true, 2},
+        FaultCase{"GarbageNamedJson", {FaultReply::Body("\x01\x02 not json")}, "answer is not valid JSON", true, 2},
+        FaultCase{"AlwaysTruncated", std::vector<FaultReply>(4, FaultReply::Body(GoodList().substr(0, 40))),
+                  "answer is not valid JSON", false},
+        // Some other page came: it would come the same again.
+        FaultCase{"WrongContentType", {Html()}, "answer is not JSON but text/html", false},
         FaultCase{"FiftyMegabytes", {Endless()}, "larger than the limit of 16777216 bytes", false},
         FaultCase{"RedirectLoop", RedirectLoop(), "failed: Maximum (5) redirects followed", false}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
