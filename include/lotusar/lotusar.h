@@ -79,6 +79,11 @@ int lotusar_set_screen(lotusar_module module, int32_t width, int32_t height);
 /* The screen size the last frame was laid out for (what lotusar_render wants); either pointer may be
  * NULL. */
 int lotusar_get_screen(lotusar_module module, int32_t* width, int32_t* height);
+/* The name of the scene the last frame ran ("EmptyScene" before the first), as the scene names of
+ * the host commands have it: written with its NUL into `name` when `capacity` bytes hold both, else
+ * `name` gets "" (when capacity > 0). Returns the name's length in bytes without the NUL, so a host
+ * with too small a buffer knows the size to ask again with; `name` may be NULL when capacity is 0. */
+int lotusar_get_scene(lotusar_module module, char* name, int32_t capacity);
 /* 0 unknown, 1 portrait, 2 portrait upside down, 3 landscape left, 4 landscape right, 5 face up, 6 face down */
 int lotusar_set_device_orientation(lotusar_module module, int32_t orientation);
 int lotusar_set_device_model(lotusar_module module, const char* model);

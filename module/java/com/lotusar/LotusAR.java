@@ -95,6 +95,12 @@ public final class LotusAR {
     /** The screen size the last frame was laid out for, as {width, height}; null for a handle that names no module. */
     public static native int[] nativeGetScreen(long module);
 
+    /**
+     * The name of the scene the last frame ran ("EmptyScene" before the first); null for a handle
+     * that names no module.
+     */
+    public static native String nativeGetScene(long module);
+
     // ---- The picture out
 
     /**
