@@ -254,8 +254,16 @@ enum { LOTUSAR_TOUCH_DOWN = 0, LOTUSAR_TOUCH_MOVE = 1, LOTUSAR_TOUCH_UP = 2, LOT
 enum { LOTUSAR_MAX_TOUCHES = 5 };
 int lotusar_push_touch(lotusar_module module, int32_t finger_id, int32_t phase, float x, float y, int64_t timestamp_ns);
 
-/* Keys: `down` 1 pressed, 0 released. The back key reads as the module's "Escape". */
+/* Keys: `down` 1 pressed, 0 released. The back key reads as the module's "Escape". An attached
+ * keyboard's keys: a letter by its ASCII code ('A' or 'a'), a digit by its ASCII code ('0'..'9'),
+ * and the codes below. */
 enum { LOTUSAR_KEY_BACK = 1, LOTUSAR_KEY_VOLUME_UP = 2, LOTUSAR_KEY_VOLUME_DOWN = 3 };
+enum {
+  LOTUSAR_KEY_BACKSPACE = 8, LOTUSAR_KEY_TAB = 9, LOTUSAR_KEY_RETURN = 13, LOTUSAR_KEY_ESCAPE = 27,
+  LOTUSAR_KEY_SPACE = 32, LOTUSAR_KEY_UP_ARROW = 256, LOTUSAR_KEY_DOWN_ARROW = 257, LOTUSAR_KEY_LEFT_ARROW = 258,
+  LOTUSAR_KEY_RIGHT_ARROW = 259, LOTUSAR_KEY_LEFT_SHIFT = 260, LOTUSAR_KEY_RIGHT_SHIFT = 261,
+  LOTUSAR_KEY_LEFT_CONTROL = 262, LOTUSAR_KEY_RIGHT_CONTROL = 263
+};
 int lotusar_push_key(lotusar_module module, int32_t key, int32_t down, int64_t timestamp_ns);
 
 /* Microphones: the phone's microphone names (UTF-8), in the platform's order; count 0: none. At most

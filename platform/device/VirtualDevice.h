@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Quaternion.h"
@@ -128,6 +129,14 @@ class VirtualDevice {
   bool SetCameraPictureFile(const std::string& path, std::string* why = nullptr);
   // As the phone reports it with each frame; passed on as it is.
   void SetCameraRotation(int degrees);
+  // The camera as a host's: its picture (a PNG or JPEG file, as SetCameraPictureFile reads it) goes
+  // through the device feed as an RGBA frame with the rotation it reports (0, 90, 180 or 270), which
+  // turns it upright, and is installed at once, as the next frame's start would. A rotation set later
+  // sends the picture again with it. False, with the feed's log line, for a frame the feed refuses.
+  bool DeliverCameraPictureFile(const std::string& path, std::string* why = nullptr);
+  bool SetCameraFrameRotation(int degrees);
+  // A key as a host presses it (KeyNameOfCode's names): through the device feed, for the next frame.
+  void Key(std::string_view name, bool down);
   void SetMicrophones(std::vector<std::string> names);
   // A sine tone of that peak amplitude, 0 (silence) to 1; other values are refused with a log line.
   void SetMicrophoneLevel(float amplitude);
@@ -153,6 +162,8 @@ class VirtualDevice {
   void FeedMicrophone(double dt);
   std::int64_t Nanoseconds(double now) const;
   static void Apply(FeedChange change);
+  std::shared_ptr<const Picture> ReadCameraFile(const std::string& path, std::string* why) const;
+  bool DeliverCameraPicture();
 
   Engine* engine_ = nullptr;
   LocationService* locationService_ = nullptr;
@@ -163,6 +174,8 @@ class VirtualDevice {
   WebCamDevices* webcams_ = nullptr;
   Microphone* microphone_ = nullptr;
   DeviceFeed* feed_ = nullptr;
+  std::shared_ptr<const Picture> delivered_;  // the picture the host-like camera sends
+  int frameRotation_ = 0;
 
   double latitude_ = 0;
   double longitude_ = 0;
