@@ -18,9 +18,10 @@
 //
 // The fixes, the sensors and the AR framework's frames go through the DeviceFeed as a host's do, in a
 // host's units and axes (timestamps are the scene time in nanoseconds), so a scenario runs the checks
-// and conversions a phone's readings meet; they apply at once, in this input step. The cameras' picture
-// and the services' startup are the virtual phone's own: it plays a phone whose frames the scenes
-// turn upright themselves, by the rotation it reports.
+// and conversions a phone's readings meet; they apply at once, in this input step. So do the keys and
+// the runner's camera picture (DeliverCameraPictureFile: an RGBA frame with its rotation, turned
+// upright by the feed). SetCameraPicture and SetCameraRotation set the cameras' picture and angle
+// directly, for tests of the scenes that turn a raw feed themselves.
 #include <cstdint>
 #include <memory>
 #include <string>
