@@ -91,7 +91,9 @@ int lotusar_set_device_model(lotusar_module module, const char* model);
 /* The phone's location service, as the platform reports it. `enabled`: the visitor's switch (1 on, the
  * default, or 0 off). A fix is taken while the module's location service runs (a scene that needs it
  * starts it) and refused with LOTUSAR_ERR_FAILED, silently, while it does not, so a host may pass on
- * every fix the platform gives, about once a second. `timestamp`: seconds since 1970. */
+ * every fix the platform gives, about once a second. Switched on again (here or by a location state),
+ * a service the module had started before the switch went off comes back by itself. `timestamp`:
+ * seconds since 1970. */
 int lotusar_set_location_enabled(lotusar_module module, int enabled);
 int lotusar_push_location(lotusar_module module, double latitude, double longitude, double altitude,
                           float horizontal_accuracy_metres, double timestamp);

@@ -145,23 +145,23 @@ void VirtualDevice::WalkTo(double latitude, double longitude, double speedMetres
 
 void VirtualDevice::SetLocation(VirtualLocation location, double initialisingSeconds) {
   if (locationService_ == nullptr) return;
-  if (location == VirtualLocation::Off) {
-    location_ = location;
-    // The app's request for fixes outlives the visitor's switch, as on a phone: switched on again, the
-    // service that was started comes back by itself.
-    resumeOnEnable_ = locationService_->status() != LocationServiceStatus::Stopped;
-    locationService_->SetEnabledByUser(false);
+  if (!std::isfinite(initialisingSeconds) || initialisingSeconds < 0) {
+    Log::Warning(Cat("location startup refused: initialising time ", initialisingSeconds,
+                     " s must be finite and not negative"));
     return;
   }
-  LocationStartup startup{initialisingSeconds, LocationOutcome::Runs};
-  if (location == VirtualLocation::Initialising) startup = {0, LocationOutcome::NeverSettles};
-  if (location == VirtualLocation::Failed) startup.outcome = LocationOutcome::Fails;
-  if (!locationService_->SetStartup(startup)) return;
   location_ = location;
-  locationService_->SetEnabledByUser(true);
-  if (resumeOnEnable_ && locationService_->status() == LocationServiceStatus::Stopped)
-    locationService_->Start(locationService_->desiredAccuracyMetres(), locationService_->updateDistanceMetres());
-  resumeOnEnable_ = false;
+  // The switch and the provider's state as a host reports them; the time a start takes to settle is
+  // the virtual phone's own, which a host never states: it reports each state as it comes.
+  const bool timed = initialisingSeconds > 0 && location != VirtualLocation::Off && location != VirtualLocation::Initialising;
+  HostLocationState state = HostLocationState::Off;
+  if (location == VirtualLocation::Running) state = HostLocationState::Running;
+  if (location == VirtualLocation::Failed) state = HostLocationState::Failed;
+  if (location == VirtualLocation::Initialising || timed) state = HostLocationState::Initialising;
+  Apply(feed_->LocationState(static_cast<int>(state)));
+  if (timed)
+    locationService_->SetStartup({initialisingSeconds, location == VirtualLocation::Failed ? LocationOutcome::Fails
+                                                                                           : LocationOutcome::Runs});
 }
 
 void VirtualDevice::SetGpsNoise(double metres) {

@@ -21,7 +21,9 @@
 // and conversions a phone's readings meet; they apply at once, in this input step. So do the keys and
 // the runner's camera picture (DeliverCameraPictureFile: an RGBA frame with its rotation, turned
 // upright by the feed). SetCameraPicture and SetCameraRotation set the cameras' picture and angle
-// directly, for tests of the scenes that turn a raw feed themselves.
+// directly, for tests of the scenes that turn a raw feed themselves. The location service's switch and
+// state are a host's location states too; only the time a start takes to settle (SECONDS) is the
+// virtual phone's own, as a host reports each state when it comes.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -196,7 +198,6 @@ class VirtualDevice {
 
   double lastStepTime_ = 0;
   bool wasRunning_ = false;
-  bool resumeOnEnable_ = false;
   bool moved_ = false;
   double nextFixAt_ = 0;
   bool hasLastAttitude_ = false;
