@@ -63,6 +63,13 @@ void Module::Publish() {
   shownHeight_.store(device.screenHeight());
   const LocationServiceStatus status = LocationService::Current().status();
   locationTakesFixes_.store(status == LocationServiceStatus::Initializing || status == LocationServiceStatus::Running);
+  std::lock_guard lock(publishedMutex_);
+  sceneName_ = engine_.activeSceneName();
+}
+
+std::string Module::sceneName() const {
+  std::lock_guard lock(publishedMutex_);
+  return sceneName_;
 }
 
 Module::PictureResult Module::RenderInto(std::uint8_t* rgba, int width, int height, int strideBytes) {

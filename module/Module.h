@@ -62,6 +62,8 @@ class Module {
   int shownWidth() const { return shownWidth_.load(); }
   int shownHeight() const { return shownHeight_.load(); }
   bool locationTakesFixes() const { return locationTakesFixes_.load(); }
+  // The scene the last frame ran, for the same hosts.
+  std::string sceneName() const;
 
   // The device's inputs, checked on the caller's thread (owned by the engine; safe from any thread).
   DeviceFeed& feed() { return feed_; }
@@ -106,6 +108,8 @@ class Module {
   std::atomic<int> shownWidth_{0};
   std::atomic<int> shownHeight_{0};
   std::atomic<bool> locationTakesFixes_{false};
+  mutable std::mutex publishedMutex_;
+  std::string sceneName_;  // under publishedMutex_
   std::mutex queueMutex_;
   std::deque<HostCall> queue_;
   std::size_t queuedBytes_ = 0;

@@ -79,6 +79,11 @@ int lotusar_set_screen(lotusar_module module, int32_t width, int32_t height);
 /* The screen size the last frame was laid out for (what lotusar_render wants); either pointer may be
  * NULL. */
 int lotusar_get_screen(lotusar_module module, int32_t* width, int32_t* height);
+/* The name of the scene the last frame ran ("EmptyScene" before the first), as the scene names of
+ * the host commands have it: written with its NUL into `name` when `capacity` bytes hold both, else
+ * `name` gets "" (when capacity > 0). Returns the name's length in bytes without the NUL, so a host
+ * with too small a buffer knows the size to ask again with; `name` may be NULL when capacity is 0. */
+int lotusar_get_scene(lotusar_module module, char* name, int32_t capacity);
 /* 0 unknown, 1 portrait, 2 portrait upside down, 3 landscape left, 4 landscape right, 5 face up, 6 face down */
 int lotusar_set_device_orientation(lotusar_module module, int32_t orientation);
 int lotusar_set_device_model(lotusar_module module, const char* model);
@@ -86,7 +91,9 @@ int lotusar_set_device_model(lotusar_module module, const char* model);
 /* The phone's location service, as the platform reports it. `enabled`: the visitor's switch (1 on, the
  * default, or 0 off). A fix is taken while the module's location service runs (a scene that needs it
  * starts it) and refused with LOTUSAR_ERR_FAILED, silently, while it does not, so a host may pass on
- * every fix the platform gives, about once a second. `timestamp`: seconds since 1970. */
+ * every fix the platform gives, about once a second. Switched on again (here or by a location state),
+ * a service the module had started before the switch went off comes back by itself. `timestamp`:
+ * seconds since 1970. */
 int lotusar_set_location_enabled(lotusar_module module, int enabled);
 int lotusar_push_location(lotusar_module module, double latitude, double longitude, double altitude,
                           float horizontal_accuracy_metres, double timestamp);
@@ -249,8 +256,16 @@ enum { LOTUSAR_TOUCH_DOWN = 0, LOTUSAR_TOUCH_MOVE = 1, LOTUSAR_TOUCH_UP = 2, LOT
 enum { LOTUSAR_MAX_TOUCHES = 5 };
 int lotusar_push_touch(lotusar_module module, int32_t finger_id, int32_t phase, float x, float y, int64_t timestamp_ns);
 
-/* Keys: `down` 1 pressed, 0 released. The back key reads as the module's "Escape". */
+/* Keys: `down` 1 pressed, 0 released. The back key reads as the module's "Escape". An attached
+ * keyboard's keys: a letter by its ASCII code ('A' or 'a'), a digit by its ASCII code ('0'..'9'),
+ * and the codes below. */
 enum { LOTUSAR_KEY_BACK = 1, LOTUSAR_KEY_VOLUME_UP = 2, LOTUSAR_KEY_VOLUME_DOWN = 3 };
+enum {
+  LOTUSAR_KEY_BACKSPACE = 8, LOTUSAR_KEY_TAB = 9, LOTUSAR_KEY_RETURN = 13, LOTUSAR_KEY_ESCAPE = 27,
+  LOTUSAR_KEY_SPACE = 32, LOTUSAR_KEY_UP_ARROW = 256, LOTUSAR_KEY_DOWN_ARROW = 257, LOTUSAR_KEY_LEFT_ARROW = 258,
+  LOTUSAR_KEY_RIGHT_ARROW = 259, LOTUSAR_KEY_LEFT_SHIFT = 260, LOTUSAR_KEY_RIGHT_SHIFT = 261,
+  LOTUSAR_KEY_LEFT_CONTROL = 262, LOTUSAR_KEY_RIGHT_CONTROL = 263
+};
 int lotusar_push_key(lotusar_module module, int32_t key, int32_t down, int64_t timestamp_ns);
 
 /* Microphones: the phone's microphone names (UTF-8), in the platform's order; count 0: none. At most

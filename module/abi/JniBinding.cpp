@@ -306,6 +306,18 @@ JNIEXPORT jintArray JNICALL Java_com_lotusar_LotusAR_nativeGetScreen(JNIEnv* env
   return out;
 }
 
+JNIEXPORT jstring JNICALL Java_com_lotusar_LotusAR_nativeGetScene(JNIEnv* env, jclass, jlong handle) {
+  const auto module = ModuleOf(handle, "nativeGetScene");
+  if (!module) return nullptr;
+  const int length = lotusar_get_scene(*module, nullptr, 0);
+  if (length < 0) return nullptr;
+  std::string name(static_cast<std::size_t>(length) + 1, '\0');
+  if (lotusar_get_scene(*module, name.data(), static_cast<int32_t>(name.size())) != length) return nullptr;
+  name.resize(static_cast<std::size_t>(length));
+  const std::u16string units = lotus::Utf8ToUtf16(name);
+  return env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+}
+
 JNIEXPORT jint JNICALL Java_com_lotusar_LotusAR_nativeRender(JNIEnv* env, jclass, jlong handle, jobject buffer,
                                                              jint width, jint height, jint stride) {
   LOTUS_MODULE_OR_RETURN("nativeRender");

@@ -238,6 +238,18 @@ int lotusar_get_screen(lotusar_module module, int32_t* width, int32_t* height) {
   });
 }
 
+int lotusar_get_scene(lotusar_module module, char* name, int32_t capacity) {
+  if (capacity < 0 || (name == nullptr && capacity > 0))
+    return Refuse("lotusar_get_scene", lotus::Cat("a buffer of ", capacity, " bytes at ", name == nullptr ? "NULL" : "a pointer"));
+  return WithModule(module, [&](Module& m) {
+    const std::string scene = m.sceneName();
+    const bool fits = scene.size() < static_cast<std::size_t>(capacity);
+    if (fits) std::copy(scene.begin(), scene.end(), name);
+    if (capacity > 0) name[fits ? scene.size() : 0] = '\0';
+    return static_cast<int>(scene.size());
+  });
+}
+
 int lotusar_set_device_orientation(lotusar_module module, int32_t orientation) {
   if (orientation < 0 || orientation > 6)
     return Refuse("lotusar_set_device_orientation", lotus::Cat("orientation ", orientation, " (0 to 6)"));

@@ -41,24 +41,30 @@ Chroma ChromaOf(const CameraImage& image) {
 // the conversion, which is what makes a turned frame cost little more than a converted one.
 constexpr int kStripRows = 32;
 
-// A quarter turn, strip by strip: the upright picture's rows [r, r + n) are the sensor's columns
-// [r, r + n) turned clockwise (90), or [width - r - n, width - r) turned anticlockwise (270).
+// A quarter turn, strip by strip. The sensor's picture upside down, turned the other way, is the
+// upright picture with its rows bottom up, as the engine keeps them: so each strip lands in memory
+// after the one before and is written forwards, which the cache and the prefetcher serve best. The
+// picture's rows [m, m + n) are the sensor's columns [h - m - n, h - m) for a clockwise turn (90) and
+// [m, m + n) for an anticlockwise one (270).
 void ConvertTurned(const CameraImage& image, Picture& out, CameraScratch& s) {
   const int w = image.height, h = image.width;  // upright
   const Chroma c = ChromaOf(image);
+  const std::ptrdiff_t lastY = static_cast<std::ptrdiff_t>(image.height - 1) * image.rowStride[0];
+  const std::ptrdiff_t lastC = static_cast<std::ptrdiff_t>(image.height / 2 - 1) * c.stride;
   s.y.resize(static_cast<std::size_t>(w) * kStripRows);
   s.u.resize(static_cast<std::size_t>(w / 2) * (kStripRows / 2));
   s.v.resize(s.u.size());
-  const auto mode = static_cast<libyuv::RotationMode>(image.rotationDegrees);
-  for (int r = 0; r < h; r += kStripRows) {
-    const int n = std::min(kStripRows, h - r);
-    const int column = image.rotationDegrees == 90 ? r : h - r - n;
-    libyuv::Android420ToI420Rotate(image.plane[0] + column, image.rowStride[0], c.u + column / 2 * c.pixelStride,
-                                   c.stride, c.v + column / 2 * c.pixelStride, c.stride, c.pixelStride, s.y.data(), w,
-                                   s.u.data(), w / 2, s.v.data(), w / 2, n, image.height, mode);
-    // Top-first rows r.. into the picture's bottom-up rows: a negative height writes them backwards.
-    std::uint8_t* rows = Bytes(out) + static_cast<std::size_t>(h - r - n) * static_cast<std::size_t>(w) * 4;
-    libyuv::I420ToABGR(s.y.data(), w, s.u.data(), w / 2, s.v.data(), w / 2, rows, w * 4, w, -n);
+  const bool clockwise = image.rotationDegrees == 90;
+  const libyuv::RotationMode mode = clockwise ? libyuv::kRotate270 : libyuv::kRotate90;
+  for (int m = 0; m < h; m += kStripRows) {
+    const int n = std::min(kStripRows, h - m);
+    const int column = clockwise ? h - m - n : m;
+    const int chroma = column / 2 * c.pixelStride;
+    libyuv::Android420ToI420Rotate(image.plane[0] + lastY + column, -image.rowStride[0], c.u + lastC + chroma, -c.stride,
+                                   c.v + lastC + chroma, -c.stride, c.pixelStride, s.y.data(), w, s.u.data(), w / 2,
+                                   s.v.data(), w / 2, n, image.height, mode);
+    std::uint8_t* rows = Bytes(out) + static_cast<std::size_t>(m) * static_cast<std::size_t>(w) * 4;
+    libyuv::I420ToABGR(s.y.data(), w, s.u.data(), w / 2, s.v.data(), w / 2, rows, w * 4, w, n);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/device/DeviceFeed.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -40,14 +41,49 @@ FeedChange Change(std::function<void()> apply, std::size_t bytes = 64) {
   return FeedChange{FeedError::None, std::move(apply), bytes};
 }
 
-const char* KeyName(HostKey key) {
-  switch (key) {
-    case HostKey::Back: return "Escape";  // how the engine reads a phone's back key
-    case HostKey::VolumeUp: return "VolumeUp";
-    case HostKey::VolumeDown: return "VolumeDown";
-  }
-  return "";
+struct KeyCode {
+  int code;
+  const char* name;
+};
+// Letters and digits are their ASCII codes; the back key reads as the engine's Escape, as on a phone.
+constexpr KeyCode kNamedKeys[] = {
+    {1, "Escape"},      {2, "VolumeUp"},     {3, "VolumeDown"},  {8, "Backspace"},   {9, "Tab"},
+    {13, "Return"},     {27, "Escape"},      {32, "Space"},      {256, "UpArrow"},   {257, "DownArrow"},
+    {258, "LeftArrow"}, {259, "RightArrow"}, {260, "LeftShift"}, {261, "RightShift"}, {262, "LeftControl"},
+    {263, "RightControl"}};
+constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr char kDigits[] = "0123456789";
+
+}  // namespace
+
+const char* KeyNameOfCode(int code) {
+  for (const KeyCode& k : kNamedKeys)
+    if (k.code == code) return k.name;
+  static const std::array<std::string, 36> kCharacters = [] {
+    std::array<std::string, 36> names;
+    for (int i = 0; i < 26; ++i) names[static_cast<std::size_t>(i)] = std::string(1, kLetters[i]);
+    for (int i = 0; i < 10; ++i) names[static_cast<std::size_t>(26 + i)] = std::string(1, kDigits[i]);
+    return names;
+  }();
+  if (code >= 'A' && code <= 'Z') return kCharacters[static_cast<std::size_t>(code - 'A')].c_str();
+  if (code >= 'a' && code <= 'z') return kCharacters[static_cast<std::size_t>(code - 'a')].c_str();
+  if (code >= '0' && code <= '9') return kCharacters[static_cast<std::size_t>(26 + code - '0')].c_str();
+  return nullptr;
 }
+
+int KeyCodeOf(std::string_view keyName) {
+  const int index = Keyboard::KeyIndex(keyName);
+  if (index < 0) return -1;
+  auto same = [&](int code) { return Keyboard::KeyIndex(KeyNameOfCode(code)) == index; };
+  for (const KeyCode& k : kNamedKeys)
+    if (k.code != 1 && same(k.code)) return k.code;  // Escape is a keyboard's before it is the back key
+  for (int code : {'A', '0'})
+    for (int c = code; c < code + (code == 'A' ? 26 : 10); ++c)
+      if (same(c)) return c;
+  return -1;
+}
+
+namespace {
 
 // Linear interpolation to the recording's rate: the phone's microphone seldom runs at the rate a
 // loudness window asks for.
@@ -336,8 +372,9 @@ FeedChange DeviceFeed::Touch(int fingerId, int phase, float x, float y, std::int
 }
 
 FeedChange DeviceFeed::Key(int key, bool down, std::int64_t timestampNs) {
-  if (key < 1 || key > 3) return Invalid(Cat("key ", key, " refused: back (1), volume up (2) or volume down (3)"));
-  const char* name = KeyName(static_cast<HostKey>(key));
+  const char* name = KeyNameOfCode(key);
+  if (name == nullptr)
+    return Invalid(Cat("key ", key, " refused: the back (1) or volume (2, 3) keys, or a keyboard's (LOTUSAR_KEY_*)"));
   std::lock_guard lock(mutex_);
   if (!InOrder(kKey, timestampNs, "key")) return FeedChange::Refuse(FeedError::OutOfOrder);
   return Change([name, down] {

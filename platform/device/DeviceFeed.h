@@ -18,6 +18,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Quaternion.h"
@@ -69,6 +70,13 @@ enum class HostARAvailability { Unknown = 0, Unsupported = 1, Supported = 2 };
 enum class HostLocationState { Off = 0, Initialising = 1, Running = 2, Failed = 3, PermissionDenied = 4 };
 enum class HostTouchPhase { Down = 0, Move = 1, Up = 2, Cancel = 3 };
 enum class HostKey { Back = 1, VolumeUp = 2, VolumeDown = 3 };
+
+// The C interface's key codes: the phone's keys (HostKey), and an attached keyboard's, its letters,
+// digits and the few control keys by their ASCII codes (either case for a letter) and the arrows,
+// shifts and controls from 256 on. The name is the engine's Keyboard name; null for no key.
+const char* KeyNameOfCode(int code);
+// The code of a Keyboard name (any case), or -1 for a name that is no key.
+int KeyCodeOf(std::string_view keyName);
 
 class DeviceFeed {
  public:

@@ -48,11 +48,20 @@ void LocationService::Start(float desiredAccuracyMetres, float updateDistanceMet
   BeginStartup(Now());
 }
 
-void LocationService::Stop() { status_ = LocationServiceStatus::Stopped; }
+void LocationService::Stop() {
+  status_ = LocationServiceStatus::Stopped;
+  resumeOnEnable_ = false;
+}
 
 void LocationService::SetEnabledByUser(bool enabled) {
   enabledByUser_ = enabled;
-  if (!enabled) status_ = LocationServiceStatus::Stopped;
+  if (!enabled) {
+    resumeOnEnable_ = resumeOnEnable_ || status_ != LocationServiceStatus::Stopped;
+    status_ = LocationServiceStatus::Stopped;
+    return;
+  }
+  if (resumeOnEnable_ && status_ == LocationServiceStatus::Stopped) BeginStartup(Now());
+  resumeOnEnable_ = false;
 }
 
 bool LocationService::SetStartup(LocationStartup startup) {

@@ -65,7 +65,9 @@ class LocationService {
   float updateDistanceMetres() const { return updateDistance_; }
 
   // ---- what feeders use
-  // Switching off stops a started service at once.
+  // Switching off stops a started service at once. The app's request for fixes outlives the switch,
+  // as on a phone: switched on again, a service that was started (and not stopped since) comes back
+  // by itself, initialising anew.
   void SetEnabledByUser(bool enabled);
   // Applies to the next start, and replays from now for a service already started, so that a scenario
   // can make a running service fail. A negative or non-finite time is refused (false).
@@ -84,6 +86,7 @@ class LocationService {
 
   Engine* engine_ = nullptr;
   bool enabledByUser_ = true;
+  bool resumeOnEnable_ = false;
   LocationServiceStatus status_ = LocationServiceStatus::Stopped;
   LocationStartup startup_;
   double startedAt_ = 0;

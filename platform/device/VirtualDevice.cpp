@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -144,23 +145,23 @@ void VirtualDevice::WalkTo(double latitude, double longitude, double speedMetres
 
 void VirtualDevice::SetLocation(VirtualLocation location, double initialisingSeconds) {
   if (locationService_ == nullptr) return;
-  if (location == VirtualLocation::Off) {
-    location_ = location;
-    // The app's request for fixes outlives the visitor's switch, as on a phone: switched on again, the
-    // service that was started comes back by itself.
-    resumeOnEnable_ = locationService_->status() != LocationServiceStatus::Stopped;
-    locationService_->SetEnabledByUser(false);
+  if (!std::isfinite(initialisingSeconds) || initialisingSeconds < 0) {
+    Log::Warning(Cat("location startup refused: initialising time ", initialisingSeconds,
+                     " s must be finite and not negative"));
     return;
   }
-  LocationStartup startup{initialisingSeconds, LocationOutcome::Runs};
-  if (location == VirtualLocation::Initialising) startup = {0, LocationOutcome::NeverSettles};
-  if (location == VirtualLocation::Failed) startup.outcome = LocationOutcome::Fails;
-  if (!locationService_->SetStartup(startup)) return;
   location_ = location;
-  locationService_->SetEnabledByUser(true);
-  if (resumeOnEnable_ && locationService_->status() == LocationServiceStatus::Stopped)
-    locationService_->Start(locationService_->desiredAccuracyMetres(), locationService_->updateDistanceMetres());
-  resumeOnEnable_ = false;
+  // The switch and the provider's state as a host reports them; the time a start takes to settle is
+  // the virtual phone's own, which a host never states: it reports each state as it comes.
+  const bool timed = initialisingSeconds > 0 && location != VirtualLocation::Off && location != VirtualLocation::Initialising;
+  HostLocationState state = HostLocationState::Off;
+  if (location == VirtualLocation::Running) state = HostLocationState::Running;
+  if (location == VirtualLocation::Failed) state = HostLocationState::Failed;
+  if (location == VirtualLocation::Initialising || timed) state = HostLocationState::Initialising;
+  Apply(feed_->LocationState(static_cast<int>(state)));
+  if (timed)
+    locationService_->SetStartup({initialisingSeconds, location == VirtualLocation::Failed ? LocationOutcome::Fails
+                                                                                           : LocationOutcome::Runs});
 }
 
 void VirtualDevice::SetGpsNoise(double metres) {
@@ -291,24 +292,75 @@ void VirtualDevice::SetCameras(std::vector<WebCamDevice> cameras) {
 }
 
 void VirtualDevice::SetCameraPicture(std::shared_ptr<const Picture> picture) {
+  delivered_.reset();  // a later rotation sends nothing again
   if (webcams_ != nullptr) webcams_->SetFrame(std::move(picture));
 }
 
-bool VirtualDevice::SetCameraPictureFile(const std::string& path, std::string* why) {
+std::shared_ptr<const Picture> VirtualDevice::ReadCameraFile(const std::string& path, std::string* why) const {
   std::string reason;
   const auto bytes = ReadFileBytes(path, kMaxCameraFileBytes, &reason);
   if (!bytes) {
     Log::Warning(Cat("virtual device: camera picture \"", path, "\" refused: ", reason, "; the cameras see what they saw"));
     if (why != nullptr) *why = reason;
-    return false;
+    return nullptr;
   }
   auto picture = DecodeImage(*bytes, {}, path);
   if (!picture) {  // DecodeImage has logged the details
     if (why != nullptr) *why = "it is not a PNG or JPEG picture this module can decode";
-    return false;
+    return nullptr;
   }
-  SetCameraPicture(std::make_shared<const Picture>(std::move(*picture)));
+  return std::make_shared<const Picture>(std::move(*picture));
+}
+
+bool VirtualDevice::SetCameraPictureFile(const std::string& path, std::string* why) {
+  auto picture = ReadCameraFile(path, why);
+  if (picture == nullptr) return false;
+  SetCameraPicture(std::move(picture));
   return true;
+}
+
+bool VirtualDevice::DeliverCameraPictureFile(const std::string& path, std::string* why) {
+  auto picture = ReadCameraFile(path, why);
+  if (picture == nullptr) return false;
+  std::shared_ptr<const Picture> before = std::move(delivered_);
+  delivered_ = std::move(picture);
+  if (DeliverCameraPicture()) return true;
+  delivered_ = std::move(before);
+  if (why != nullptr) *why = "the device feed refuses it as a camera frame";
+  return false;
+}
+
+bool VirtualDevice::SetCameraFrameRotation(int degrees) {
+  const int before = frameRotation_;
+  frameRotation_ = degrees;
+  if (delivered_ == nullptr || DeliverCameraPicture()) return true;
+  frameRotation_ = before;
+  return false;
+}
+
+bool VirtualDevice::DeliverCameraPicture() {
+  if (feed_ == nullptr || delivered_ == nullptr) return false;
+  const Picture& p = *delivered_;
+  // A host's rows come top first; the picture keeps them bottom up.
+  const std::size_t row = static_cast<std::size_t>(p.width) * sizeof(Color32);
+  std::vector<std::uint8_t> rgba(row * static_cast<std::size_t>(p.height));
+  for (int y = 0; y < p.height; ++y)
+    std::memcpy(rgba.data() + row * static_cast<std::size_t>(p.height - 1 - y),
+                p.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width), row);
+  CameraImage image;
+  image.pixels = CameraPixels::Rgba;
+  image.width = p.width;
+  image.height = p.height;
+  image.plane[0] = rgba.data();
+  image.rowStride[0] = static_cast<int>(row);
+  image.rotationDegrees = frameRotation_;
+  if (feed_->PushCamera(image, Nanoseconds(engine_->time())) != FeedError::None) return false;
+  feed_->TakeCameraFrame();
+  return true;
+}
+
+void VirtualDevice::Key(std::string_view name, bool down) {
+  if (feed_ != nullptr) Apply(feed_->Key(KeyCodeOf(name), down, Nanoseconds(engine_->time())));
 }
 
 void VirtualDevice::SetCameraRotation(int degrees) {

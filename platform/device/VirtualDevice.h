@@ -18,12 +18,16 @@
 //
 // The fixes, the sensors and the AR framework's frames go through the DeviceFeed as a host's do, in a
 // host's units and axes (timestamps are the scene time in nanoseconds), so a scenario runs the checks
-// and conversions a phone's readings meet; they apply at once, in this input step. The cameras' picture
-// and the services' startup are the virtual phone's own: it plays a phone whose frames the scenes
-// turn upright themselves, by the rotation it reports.
+// and conversions a phone's readings meet; they apply at once, in this input step. So do the keys and
+// the runner's camera picture (DeliverCameraPictureFile: an RGBA frame with its rotation, turned
+// upright by the feed). SetCameraPicture and SetCameraRotation set the cameras' picture and angle
+// directly, for tests of the scenes that turn a raw feed themselves. The location service's switch and
+// state are a host's location states too; only the time a start takes to settle (SECONDS) is the
+// virtual phone's own, as a host reports each state when it comes.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Quaternion.h"
@@ -128,6 +132,14 @@ class VirtualDevice {
   bool SetCameraPictureFile(const std::string& path, std::string* why = nullptr);
   // As the phone reports it with each frame; passed on as it is.
   void SetCameraRotation(int degrees);
+  // The camera as a host's: its picture (a PNG or JPEG file, as SetCameraPictureFile reads it) goes
+  // through the device feed as an RGBA frame with the rotation it reports (0, 90, 180 or 270), which
+  // turns it upright, and is installed at once, as the next frame's start would. A rotation set later
+  // sends the picture again with it. False, with the feed's log line, for a frame the feed refuses.
+  bool DeliverCameraPictureFile(const std::string& path, std::string* why = nullptr);
+  bool SetCameraFrameRotation(int degrees);
+  // A key as a host presses it (KeyNameOfCode's names): through the device feed, for the next frame.
+  void Key(std::string_view name, bool down);
   void SetMicrophones(std::vector<std::string> names);
   // A sine tone of that peak amplitude, 0 (silence) to 1; other values are refused with a log line.
   void SetMicrophoneLevel(float amplitude);
@@ -153,6 +165,8 @@ class VirtualDevice {
   void FeedMicrophone(double dt);
   std::int64_t Nanoseconds(double now) const;
   static void Apply(FeedChange change);
+  std::shared_ptr<const Picture> ReadCameraFile(const std::string& path, std::string* why) const;
+  bool DeliverCameraPicture();
 
   Engine* engine_ = nullptr;
   LocationService* locationService_ = nullptr;
@@ -163,6 +177,8 @@ class VirtualDevice {
   WebCamDevices* webcams_ = nullptr;
   Microphone* microphone_ = nullptr;
   DeviceFeed* feed_ = nullptr;
+  std::shared_ptr<const Picture> delivered_;  // the picture the host-like camera sends
+  int frameRotation_ = 0;
 
   double latitude_ = 0;
   double longitude_ = 0;
@@ -182,7 +198,6 @@ class VirtualDevice {
 
   double lastStepTime_ = 0;
   bool wasRunning_ = false;
-  bool resumeOnEnable_ = false;
   bool moved_ = false;
   double nextFixAt_ = 0;
   bool hasLastAttitude_ = false;

@@ -35,21 +35,19 @@ float Camera::aspect() const {
   return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
 }
 
-namespace {
-// Half extents of the view at distance 1 (perspective) or in world units (orthographic).
-void HalfExtents(const Camera& c, float& halfW, float& halfH) {
-  halfH = c.orthographic ? c.orthographicSize : std::tan(c.fieldOfView * 0.5f * kDeg2Rad);
-  halfW = halfH * c.aspect();
+CameraLens Camera::lens() const {
+  if (auto ar = ARCameraLens(*this, aspect())) return *ar;
+  const float halfH = orthographic ? orthographicSize : std::tan(fieldOfView * 0.5f * kDeg2Rad);
+  return {halfH * aspect(), halfH, 0, 0};
 }
-}  // namespace
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
   Vector3 local = Inverse(transform().rotation()) * (world - transform().position());
-  float halfW, halfH;
-  HalfExtents(*this, halfW, halfH);
+  const CameraLens l = lens();
   float scale = orthographic ? 1.0f : local.z;
   if (!orthographic && std::fabs(scale) < 1e-12f) scale = 1e-12f;
-  return {0.5f + local.x / (2 * halfW * scale), 0.5f + local.y / (2 * halfH * scale), local.z};
+  return {0.5f + local.x / (2 * l.halfWidth * scale) + l.shiftX * 0.5f,
+          0.5f + local.y / (2 * l.halfHeight * scale) + l.shiftY * 0.5f, local.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
@@ -58,10 +56,10 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
 }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
-  float halfW, halfH;
-  HalfExtents(*this, halfW, halfH);
+  const CameraLens l = lens();
   float scale = orthographic ? 1.0f : viewport.z;
-  Vector3 local{(viewport.x - 0.5f) * 2 * halfW * scale, (viewport.y - 0.5f) * 2 * halfH * scale, viewport.z};
+  Vector3 local{((viewport.x - 0.5f) * 2 - l.shiftX) * l.halfWidth * scale,
+                ((viewport.y - 0.5f) * 2 - l.shiftY) * l.halfHeight * scale, viewport.z};
   return transform().position() + transform().rotation() * local;
 }
 
@@ -71,14 +69,15 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
 }
 
 Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
-  float halfW, halfH;
-  HalfExtents(*this, halfW, halfH);
+  const CameraLens l = lens();
   const Quaternion rot = transform().rotation();
+  const float x = ((viewport.x - 0.5f) * 2 - l.shiftX) * l.halfWidth;
+  const float y = ((viewport.y - 0.5f) * 2 - l.shiftY) * l.halfHeight;
   if (orthographic) {
-    Vector3 local{(viewport.x - 0.5f) * 2 * halfW, (viewport.y - 0.5f) * 2 * halfH, nearClipPlane};
+    Vector3 local{x, y, nearClipPlane};
     return Ray(transform().position() + rot * local, rot * Vector3::Forward());
   }
-  Vector3 direction{(viewport.x - 0.5f) * 2 * halfW, (viewport.y - 0.5f) * 2 * halfH, 1.0f};
+  Vector3 direction{x, y, 1.0f};
   return Ray(transform().position() + rot * (direction * nearClipPlane), rot * direction);
 }
 

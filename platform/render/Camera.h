@@ -8,6 +8,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Ray.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/CameraLens.h"
 #include "platform/render/RenderTarget.h"
 
 namespace lotus {
@@ -37,6 +38,9 @@ class Camera : public Behaviour<Camera> {
   int pixelWidth() const;
   int pixelHeight() const;
   float aspect() const;
+  // The view's half extents (at distance 1, or in world units when orthographic) and axis: the AR
+  // camera's lens while the AR background shows behind this camera, else this camera's own.
+  CameraLens lens() const;
 
   Vector3 WorldToViewportPoint(const Vector3& world) const;  // z: distance in front of the camera
   Vector3 WorldToScreenPoint(const Vector3& world) const;

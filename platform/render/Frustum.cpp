@@ -16,10 +16,11 @@ Frustum::Frustum(const Projection& p) {
     view[2] = {{0, 1, 0}, p.halfHeight};
     view[3] = {{0, -1, 0}, p.halfHeight};
   } else {
-    view[0] = {{1, 0, p.halfWidth}, 0};
-    view[1] = {{-1, 0, p.halfWidth}, 0};
-    view[2] = {{0, 1, p.halfHeight}, 0};
-    view[3] = {{0, -1, p.halfHeight}, 0};
+    // x / (halfWidth z) + shiftX within [-1, 1], and the same for y.
+    view[0] = {{1, 0, (1 + p.shiftX) * p.halfWidth}, 0};
+    view[1] = {{-1, 0, (1 - p.shiftX) * p.halfWidth}, 0};
+    view[2] = {{0, 1, (1 + p.shiftY) * p.halfHeight}, 0};
+    view[3] = {{0, -1, (1 - p.shiftY) * p.halfHeight}, 0};
   }
   view[4] = {{0, 0, 1}, -p.nearPlane};
   view[5] = {{0, 0, -1}, p.farPlane};

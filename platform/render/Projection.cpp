@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraLens.h"
 
 namespace lotus {
 
@@ -36,8 +37,16 @@ std::optional<Projection> Projection::Of(const Camera& camera, int width, int he
   p.up = r * Vector3::Up();
   if (!Finite(p.position) || !Finite(p.forward) || !Finite(p.right) || !Finite(p.up))
     return Refuse(problem, "its transform is not finite");
-  p.halfHeight = camera.orthographic ? camera.orthographicSize : std::tan(camera.fieldOfView * 0.5f * kDeg2Rad);
-  p.halfWidth = p.halfHeight * static_cast<float>(width) / static_cast<float>(height);
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  if (const auto lens = ARCameraLens(camera, aspect)) {
+    p.halfWidth = lens->halfWidth;
+    p.halfHeight = lens->halfHeight;
+    p.shiftX = lens->shiftX;
+    p.shiftY = lens->shiftY;
+  } else {
+    p.halfHeight = camera.orthographic ? camera.orthographicSize : std::tan(camera.fieldOfView * 0.5f * kDeg2Rad);
+    p.halfWidth = p.halfHeight * aspect;
+  }
   p.nearPlane = n;
   p.farPlane = f;
   p.orthographic = camera.orthographic;

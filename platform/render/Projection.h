@@ -18,6 +18,8 @@ struct Projection {
   Vector3 right, up;      // world directions of the view's +x and +y
   float halfWidth = 1;    // view half extents at distance 1 (perspective) or in world units (orthographic)
   float halfHeight = 1;
+  float shiftX = 0;       // perspective only: clip x / w of the view's axis (CameraLens)
+  float shiftY = 0;
   float nearPlane = 0.3f;
   float farPlane = 1000;
   bool orthographic = false;
@@ -37,7 +39,7 @@ struct Projection {
     const float x = v.x / halfWidth;
     const float y = v.y / halfHeight;
     if (orthographic) return {x, y, (v.z - nearPlane) / (farPlane - nearPlane), 1.0f};
-    return {x, y, farPlane / (farPlane - nearPlane) * (v.z - nearPlane), v.z};
+    return {x + shiftX * v.z, y + shiftY * v.z, farPlane / (farPlane - nearPlane) * (v.z - nearPlane), v.z};
   }
   Vector4 ToClip(const Vector3& world) const { return ViewToClip(ToView(world)); }
   // Where a world point lands on the target, in pixels from its lower left corner; nullopt for a point

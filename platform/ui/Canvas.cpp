@@ -116,9 +116,13 @@ Vector2 Canvas::LayOutRoot() const {
                             " is not positive and finite; the camera's near plane is used"));
       distance = c.nearClipPlane;
     }
-    const float viewHeight = c.orthographic ? 2 * c.orthographicSize
-                                            : 2 * distance * std::tan(c.fieldOfView * 0.5f * kDeg2Rad);
-    position = ct.position() + ct.rotation() * Vector3{0, 0, distance};
+    // The camera's lens, not its field of view: under the AR camera's lens the canvas still fills
+    // the view, centred on where the view's middle falls.
+    const CameraLens lens = c.lens();
+    const float reach = c.orthographic ? 1.0f : distance;
+    const float viewHeight = 2 * reach * lens.halfHeight;
+    position = ct.position() + ct.rotation() * Vector3{-lens.shiftX * lens.halfWidth * reach,
+                                                       -lens.shiftY * lens.halfHeight * reach, distance};
     rotation = ct.rotation();
     scale = pixels.y > 0 ? viewHeight * factor / pixels.y : 0;
   }

@@ -21,9 +21,9 @@ constexpr int kW = 72, kH = 6, kPad = 3;
 // Every pixel of its own luma, every 2 x 2 block of its own chroma.
 struct Yuv {
   std::vector<uint8_t> y, u, v;
-  Yuv() {
-    for (int i = 0; i < kW * kH; ++i) y.push_back(static_cast<uint8_t>(20 + 7 * i % 211));
-    for (int i = 0; i < kW * kH / 4; ++i) {
+  Yuv(int W, int H) {
+    for (int i = 0; i < W * H; ++i) y.push_back(static_cast<uint8_t>(20 + 7 * i % 211));
+    for (int i = 0; i < W * H / 4; ++i) {
       u.push_back(static_cast<uint8_t>(60 + 11 * i % 131));
       v.push_back(static_cast<uint8_t>(190 - 9 * i % 127));
     }
@@ -35,15 +35,15 @@ struct Planes {
   CameraImage image;
 };
 
-Planes Make(CameraPixels layout, int pixelStride, int rotation) {
-  const Yuv src;
+Planes Make(CameraPixels layout, int pixelStride, int rotation, int W, int H) {
+  const Yuv src(W, H);
   Planes p;
-  const int ys = kW + kPad;
-  p.y.assign(static_cast<std::size_t>(ys) * kH, 0);
-  for (int r = 0; r < kH; ++r)
-    for (int c = 0; c < kW; ++c) p.y[r * ys + c] = src.y[r * kW + c];
-  const int cw = kW / 2, ch = kH / 2;
-  const int cs = (layout == CameraPixels::Nv21 ? kW : cw * pixelStride) + kPad;
+  const int ys = W + kPad;
+  p.y.assign(static_cast<std::size_t>(ys) * H, 0);
+  for (int r = 0; r < H; ++r)
+    for (int c = 0; c < W; ++c) p.y[r * ys + c] = src.y[r * W + c];
+  const int cw = W / 2, ch = H / 2;
+  const int cs = (layout == CameraPixels::Nv21 ? W : cw * pixelStride) + kPad;
   p.c1.assign(static_cast<std::size_t>(cs) * ch + 1, 0);
   p.c2.assign(static_cast<std::size_t>(cs) * ch + 1, 0);
   for (int r = 0; r < ch; ++r)
@@ -61,8 +61,8 @@ Planes Make(CameraPixels layout, int pixelStride, int rotation) {
       }
     }
   p.image.pixels = layout;
-  p.image.width = kW;
-  p.image.height = kH;
+  p.image.width = W;
+  p.image.height = H;
   p.image.plane[0] = p.y.data();
   p.image.plane[1] = p.c1.data();
   p.image.plane[2] = layout == CameraPixels::Yuv420 && pixelStride == 2 ? p.c1.data() + 1 : p.c2.data();
@@ -87,36 +87,44 @@ Color32 TopFirst(const Picture& p, int x, int y) { return p.at(x, p.height - 1 -
 bool Same(Color32 a, Color32 b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 // Where the sensor's pixel (sx, sy) stands in the upright picture.
-void Upright(int rotation, int sx, int sy, int& ux, int& uy) {
+void Upright(int rotation, int W, int H, int sx, int sy, int& ux, int& uy) {
   switch (rotation) {
-    case 90: ux = kH - 1 - sy, uy = sx; break;
-    case 180: ux = kW - 1 - sx, uy = kH - 1 - sy; break;
-    case 270: ux = sy, uy = kW - 1 - sx; break;
+    case 90: ux = H - 1 - sy, uy = sx; break;
+    case 180: ux = W - 1 - sx, uy = H - 1 - sy; break;
+    case 270: ux = sy, uy = W - 1 - sx; break;
     default: ux = sx, uy = sy;
   }
 }
 
+// 72 x 6 turns in two whole strips and a part; 38 x 10 in one part strip, with an odd number of
+// chroma columns and rows, so no conversion may count on whole blocks.
 TEST(CameraImageTest, EveryLayoutTurnsIntoTheSameUprightPicture) {
-  const Picture reference = Convert(Make(CameraPixels::Nv21, 2, 0).image);
-  ASSERT_EQ(reference.width, kW);
-  ASSERT_EQ(reference.height, kH);
+  struct Size {
+    int w, h;
+  };
   struct Layout {
     CameraPixels pixels;
     int pixelStride;
   };
-  for (const Layout layout : {Layout{CameraPixels::Nv21, 2}, Layout{CameraPixels::Yuv420, 1}, Layout{CameraPixels::Yuv420, 2}})
-    for (int rotation : {0, 90, 180, 270}) {
-        SCOPED_TRACE(testing::Message() << "layout " << static_cast<int>(layout.pixels) << "/" << layout.pixelStride
-                                        << ", rotation " << rotation);
-        const Picture got = Convert(Make(layout.pixels, layout.pixelStride, rotation).image);
-        ASSERT_EQ(got.width, rotation % 180 == 0 ? kW : kH);
-        for (int sy = 0; sy < kH; ++sy)
-          for (int sx = 0; sx < kW; ++sx) {
+  for (const Size size : {Size{kW, kH}, Size{38, 10}}) {
+    const int W = size.w, H = size.h;
+    const Picture reference = Convert(Make(CameraPixels::Nv21, 2, 0, W, H).image);
+    ASSERT_EQ(reference.width, W);
+    ASSERT_EQ(reference.height, H);
+    for (const Layout layout : {Layout{CameraPixels::Nv21, 2}, Layout{CameraPixels::Yuv420, 1}, Layout{CameraPixels::Yuv420, 2}})
+      for (int rotation : {0, 90, 180, 270}) {
+        SCOPED_TRACE(testing::Message() << W << " x " << H << ", layout " << static_cast<int>(layout.pixels) << "/"
+                                        << layout.pixelStride << ", rotation " << rotation);
+        const Picture got = Convert(Make(layout.pixels, layout.pixelStride, rotation, W, H).image);
+        ASSERT_EQ(got.width, rotation % 180 == 0 ? W : H);
+        for (int sy = 0; sy < H; ++sy)
+          for (int sx = 0; sx < W; ++sx) {
             int ux = 0, uy = 0;
-            Upright(rotation, sx, sy, ux, uy);
+            Upright(rotation, W, H, sx, sy, ux, uy);
             ASSERT_TRUE(Same(TopFirst(got, ux, uy), TopFirst(reference, sx, sy))) << "sensor pixel " << sx << "," << sy;
           }
       }
+  }
 }
 
 TEST(CameraImageTest, RgbaFramesKeepTheirBytesAndTurnTheSameWay) {
@@ -137,7 +145,7 @@ TEST(CameraImageTest, RgbaFramesKeepTheirBytesAndTurnTheSameWay) {
       for (int sy = 0; sy < kH; ++sy)
         for (int sx = 0; sx < kW; ++sx) {
           int ux = 0, uy = 0;
-          Upright(rotation, sx, sy, ux, uy);
+          Upright(rotation, kW, kH, sx, sy, ux, uy);
           const Color32 c = TopFirst(got, ux, uy);
           ASSERT_EQ(c.r, sx * 3) << rotation;
           ASSERT_EQ(c.g, sy * 40) << rotation;

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "platform/device/DeviceFeed.h"
 #include "support/FrameStepping.h"
 #include "support/LogCapture.h"
 
@@ -65,6 +66,27 @@ TEST_F(KeyboardTest, NamesAreLettersDigitsAndAFewNamedKeys) {
   EXPECT_EQ(Keyboard::KeyIndex("SPACE"), Keyboard::KeyIndex("space"));
   for (const char* bad : {"", "WW", "F1", "Alpha", "AlphaX", "-", "Spacebar"})
     EXPECT_EQ(Keyboard::KeyIndex(bad), -1) << bad;
+}
+
+// A host reaches every key through the C interface's codes, so a runner's script can press each one
+// the way a host does.
+TEST(HostKeyCodes, EveryKeyHasACodeThatNamesIt) {
+  std::set<int> codes;
+  for (int code = -1; code < 300; ++code)
+    if (const char* name = KeyNameOfCode(code)) {
+      const int index = Keyboard::KeyIndex(name);
+      ASSERT_GE(index, 0) << code << " names \"" << name << "\", which is no key";
+      EXPECT_EQ(Keyboard::KeyIndex(KeyNameOfCode(KeyCodeOf(name))), index) << name;
+      codes.insert(index);
+    }
+  EXPECT_EQ(codes.size(), static_cast<std::size_t>(Keyboard::kKeyCount)) << "a key no host can press";
+  EXPECT_EQ(KeyCodeOf("w"), 'W');
+  EXPECT_EQ(KeyCodeOf("Alpha7"), '7');
+  EXPECT_EQ(KeyCodeOf("Escape"), 27) << "a keyboard's Escape, not the phone's back key";
+  EXPECT_EQ(KeyCodeOf("LeftArrow"), 258);
+  EXPECT_STREQ(KeyNameOfCode(1), "Escape");
+  for (int none : {0, 4, 31, 64, 91, 127, 255, 264}) EXPECT_EQ(KeyNameOfCode(none), nullptr) << none;
+  EXPECT_EQ(KeyCodeOf("F1"), -1);
 }
 
 TEST_F(KeyboardTest, BadNamesAndUnmatchedReleasesAreRefusedWithALogLine) {

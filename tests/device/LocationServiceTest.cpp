@@ -81,15 +81,26 @@ TEST_F(LocationServiceTest, NewStartupReplaysForAStartedService) {
   EXPECT_EQ(loc.status(), Status::Failed);
 }
 
-TEST_F(LocationServiceTest, SwitchingOffStopsAndStartingAgainRestarts) {
+// The app's request outlives the visitor's switch: switched on again, a started service comes back
+// by itself, whoever reports the switch (a host or the virtual phone), and one stopped meanwhile does not.
+TEST_F(LocationServiceTest, SwitchingOffStopsAndSwitchingOnResumesAStartedService) {
   loc.Start();
   RunFrames(engine, 1);
   loc.SetEnabledByUser(false);
   EXPECT_EQ(loc.status(), Status::Stopped);
+  loc.SetEnabledByUser(false);  // a host that reports the switch again
+  loc.SetEnabledByUser(true);
+  EXPECT_EQ(loc.status(), Status::Initializing);
+  RunFrames(engine, 1);
+  EXPECT_EQ(loc.status(), Status::Running);
+
+  loc.SetEnabledByUser(false);
+  loc.Stop();  // the scene that wanted fixes went away
   loc.SetEnabledByUser(true);
   EXPECT_EQ(loc.status(), Status::Stopped);
-  loc.Start();
-  EXPECT_EQ(loc.status(), Status::Initializing);
+  loc.SetEnabledByUser(false);
+  loc.SetEnabledByUser(true);
+  EXPECT_EQ(loc.status(), Status::Stopped) << "never started: nothing to resume";
 }
 
 TEST_F(LocationServiceTest, FixesAreKeptAsReportedWhileStarted) {

@@ -150,3 +150,35 @@ TEST_F(CInterfaceTest, TheHostsFontFilesAreTheFontsTextsAreDrawnWith) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Scene(lotusar_module m) {
+  char name[32] = "unwritten";
+  const int length = lotusar_get_scene(m, name, sizeof name);
+  return length < 0 ? "error " + std::to_string(length) : std::string(name);
+}
+
+// A host asks for the scene between frames: the one the last frame ran, not the one a queued command
+// will open.
+TEST_F(CInterfaceTest, TheSceneAHostAsksForIsTheOneTheLastFrameRan) {
+  EXPECT_EQ(Scene(module), "EmptyScene");
+  Call("UnityRecieveMessage", "OpenPhotoScene\\?/ ");
+  EXPECT_EQ(Scene(module), "EmptyScene") << "the command waits for the next frame";
+  ASSERT_EQ(lotusar_frame(module, 1.0 / 30), LOTUSAR_OK);
+  EXPECT_EQ(Scene(module), "PhotoScene");
+
+  EXPECT_EQ(lotusar_get_scene(module, nullptr, 0), 10) << "the size to ask again with";
+  char small[10] = "xxxxxxxxx";
+  EXPECT_EQ(lotusar_get_scene(module, small, sizeof small), 10);
+  EXPECT_STREQ(small, "") << "no cut name for a buffer without room for the NUL";
+  char exact[11];
+  EXPECT_EQ(lotusar_get_scene(module, exact, sizeof exact), 10);
+  EXPECT_STREQ(exact, "PhotoScene");
+
+  EXPECT_EQ(lotusar_get_scene(module, nullptr, 4), LOTUSAR_ERR_INVALID_ARGUMENT);
+  EXPECT_EQ(lotusar_get_scene(module, exact, -1), LOTUSAR_ERR_INVALID_ARGUMENT);
+  EXPECT_EQ(lotusar_get_scene(lotusar_module{0}, exact, sizeof exact), LOTUSAR_ERR_INVALID_MODULE);
+}
+
+}  // namespace

@@ -71,6 +71,8 @@ TEST_F(DeviceInputTest, TouchesCountFromTheTopAndKeysAndListsArriveAsTheDeviceLa
   ASSERT_EQ(lotusar_push_touch(module, 4, LOTUSAR_TOUCH_DOWN, 50, 100, 1), LOTUSAR_OK);
   ASSERT_EQ(lotusar_push_key(module, LOTUSAR_KEY_BACK, 1, 1), LOTUSAR_OK);
   ASSERT_EQ(lotusar_push_key(module, LOTUSAR_KEY_VOLUME_UP, 1, 2), LOTUSAR_OK);
+  ASSERT_EQ(lotusar_push_key(module, 'w', 1, 3), LOTUSAR_OK);
+  ASSERT_EQ(lotusar_push_key(module, LOTUSAR_KEY_LEFT_ARROW, 1, 3), LOTUSAR_OK);
   Frame();
   Read([] {
     const lotus::TouchScreen& t = lotus::TouchScreen::Current();
@@ -80,6 +82,8 @@ TEST_F(DeviceInputTest, TouchesCountFromTheTopAndKeysAndListsArriveAsTheDeviceLa
     EXPECT_EQ(t.GetTouch(1).position.x, 50.0f);
     EXPECT_TRUE(lotus::Keyboard::Current().GetKeyDown("Escape"));
     EXPECT_TRUE(lotus::Keyboard::Current().GetKey("VolumeUp"));
+    EXPECT_TRUE(lotus::Keyboard::Current().GetKeyDown("W")) << "an attached keyboard's letter, either case";
+    EXPECT_TRUE(lotus::Keyboard::Current().GetKey("LeftArrow"));
     const auto& cams = lotus::WebCamDevices::Current().devices();
     ASSERT_EQ(cams.size(), 2u);
     EXPECT_EQ(cams[1].name, "Camera 1");
@@ -198,7 +202,7 @@ TEST_F(DeviceInputTest, BadInputIsRefusedWithItsCodeAndOneLineAndChangesNothing)
       {"touch not down", [&] { return lotusar_push_touch(module, 7, LOTUSAR_TOUCH_MOVE, 5, 5, 2000); }, LOTUSAR_ERR_STATE},
       {"touch NaN", [&] { return lotusar_push_touch(module, 0, LOTUSAR_TOUCH_MOVE, nan, 5, 2000); }, LOTUSAR_ERR_INVALID_ARGUMENT},
       {"touch back in time", [&] { return lotusar_push_touch(module, 0, LOTUSAR_TOUCH_MOVE, 5, 5, 10); }, LOTUSAR_ERR_OUT_OF_ORDER},
-      {"key 9", [&] { return lotusar_push_key(module, 9, 1, 2000); }, LOTUSAR_ERR_INVALID_ARGUMENT},
+      {"key 300", [&] { return lotusar_push_key(module, 300, 1, 2000); }, LOTUSAR_ERR_INVALID_ARGUMENT},
       {"stride below width", [&] { return lotusar_push_camera_rgba(module, pixels.data(), 64, 64, 63 * 4, 0, 0, 1); }, LOTUSAR_ERR_INVALID_ARGUMENT},
       {"rotation 45", [&] { return lotusar_push_camera_rgba(module, pixels.data(), 64, 64, 256, 45, 0, 1); }, LOTUSAR_ERR_INVALID_ARGUMENT},
       {"odd 4:2:0", [&] { return lotusar_push_camera_nv21(module, pixels.data(), 63, pixels.data(), 63, 63, 64, 0, 0, 1); }, LOTUSAR_ERR_INVALID_ARGUMENT},
@@ -217,6 +221,7 @@ TEST_F(DeviceInputTest, BadInputIsRefusedWithItsCodeAndOneLineAndChangesNothing)
       {"cameras at NULL", [&] { return lotusar_set_cameras(module, nullptr, 2); }, LOTUSAR_ERR_INVALID_ARGUMENT},
       {"paused 2", [&] { return lotusar_set_paused(module, 2); }, LOTUSAR_ERR_INVALID_ARGUMENT},
       {"key down 3", [&] { return lotusar_push_key(module, LOTUSAR_KEY_BACK, 3, 2000); }, LOTUSAR_ERR_INVALID_ARGUMENT},
+      {"key 4", [&] { return lotusar_push_key(module, 4, 1, 2000); }, LOTUSAR_ERR_INVALID_ARGUMENT},
       {"render wrong size", [&] { return lotusar_render(module, pixels.data(), 32, 32, 128); }, LOTUSAR_ERR_INVALID_ARGUMENT},
   };
   for (const Case& c : cases) {

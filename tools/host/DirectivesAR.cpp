@@ -63,7 +63,7 @@ Directive CameraDirective() {
               return StepResult::Ok();
             }
             std::string why;
-            const bool read = s.module().Run([&] { return VirtualDevice::Current().SetCameraPictureFile(what, &why); });
+            const bool read = s.module().Run([&] { return VirtualDevice::Current().DeliverCameraPictureFile(what, &why); });
             if (!read) return StepResult::Fail("camera: \"" + what + "\" is refused: " + why);
             return StepResult::Ok();
           }};
@@ -85,7 +85,7 @@ Directive CameraAssetDirective() {
             std::string path, why;
             const bool read = s.module().Run([&] {
               path = Application::Current().AssetPath(args[0].text);
-              return VirtualDevice::Current().SetCameraPictureFile(path, &why);
+              return VirtualDevice::Current().DeliverCameraPictureFile(path, &why);
             });
             if (!read) return StepResult::Fail("camera-asset: \"" + path + "\" is refused: " + why);
             return StepResult::Ok();

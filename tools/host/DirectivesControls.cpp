@@ -1,5 +1,6 @@
 // The scene's controls as a visitor uses them: pressing a button, typing into a text field.
 #include "platform/device/Keyboard.h"
+#include "platform/device/VirtualDevice.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
@@ -84,10 +85,7 @@ Directive KeyDirective() {
             return std::nullopt;
           },
           [](Scenario& s, const Args& args) {
-            s.module().Run([&] {
-              if (args[0].text == "down") Keyboard::Current().KeyDown(args[1].text);
-              else Keyboard::Current().KeyUp(args[1].text);
-            });
+            s.module().Run([&] { VirtualDevice::Current().Key(args[1].text, args[0].text == "down"); });
             s.Frame();
             return StepResult::Ok();
           }};

@@ -31,8 +31,8 @@ Directive TrackedPictureDirective() {
 Directive CameraRotationDirective() {
   const std::string usage = "camera-rotation 0|90|180|270";
   return {"camera-rotation", "DEGREES",
-          "the angle the webcam feed reports with its frames: 0, 90, 180 or 270 (a feed opened afterwards is turned "
-          "upright by it)",
+          "the angle the camera reports with its frames: 0, 90, 180 or 270; the module turns them upright by it, "
+          "the picture shown now and those that come later",
           [usage](const Args& args) -> std::optional<std::string> {
             if (auto why = CheckCount(args, 1, 1, usage)) return why;
             const auto degrees = ParseInt32(args[0].text);
@@ -42,7 +42,8 @@ Directive CameraRotationDirective() {
           },
           [](Scenario& s, const Args& args) {
             const int degrees = ParseInt32(args[0].text).value_or(0);
-            s.module().Run([&] { VirtualDevice::Current().SetCameraRotation(degrees); });
+            if (!s.module().Run([&] { return VirtualDevice::Current().SetCameraFrameRotation(degrees); }))
+              return StepResult::Fail("camera-rotation: the camera's picture turned by " + args[0].text + " is refused");
             return StepResult::Ok();
           }};
 }

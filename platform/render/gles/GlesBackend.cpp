@@ -72,8 +72,8 @@ std::array<float, 16> MeshMatrix(const WorldMatrix& w, const Projection& p) {
   const float a = p.orthographic ? 1.0f / (p.farPlane - p.nearPlane) : p.farPlane / (p.farPlane - p.nearPlane);
   float clip[4][4];
   for (int j = 0; j < 4; ++j) {
-    clip[0][j] = view[0][j] / p.halfWidth;
-    clip[1][j] = view[1][j] / p.halfHeight;
+    clip[0][j] = view[0][j] / p.halfWidth + (p.orthographic ? 0.0f : p.shiftX * view[2][j]);
+    clip[1][j] = view[1][j] / p.halfHeight + (p.orthographic ? 0.0f : p.shiftY * view[2][j]);
     clip[2][j] = a * view[2][j] - (j == 3 ? a * p.nearPlane : 0.0f);
     clip[3][j] = p.orthographic ? (j == 3 ? 1.0f : 0.0f) : view[2][j];
   }

@@ -95,6 +95,12 @@ public final class LotusAR {
     /** The screen size the last frame was laid out for, as {width, height}; null for a handle that names no module. */
     public static native int[] nativeGetScreen(long module);
 
+    /**
+     * The name of the scene the last frame ran ("EmptyScene" before the first); null for a handle
+     * that names no module.
+     */
+    public static native String nativeGetScene(long module);
+
     // ---- The picture out
 
     /**
@@ -187,6 +193,20 @@ public final class LotusAR {
     public static final int KEY_BACK = 1;
     public static final int KEY_VOLUME_UP = 2;
     public static final int KEY_VOLUME_DOWN = 3;
+    /** An attached keyboard's: letters and digits by their ASCII codes ('A', '0'), and these. */
+    public static final int KEY_BACKSPACE = 8;
+    public static final int KEY_TAB = 9;
+    public static final int KEY_RETURN = 13;
+    public static final int KEY_ESCAPE = 27;
+    public static final int KEY_SPACE = 32;
+    public static final int KEY_UP_ARROW = 256;
+    public static final int KEY_DOWN_ARROW = 257;
+    public static final int KEY_LEFT_ARROW = 258;
+    public static final int KEY_RIGHT_ARROW = 259;
+    public static final int KEY_LEFT_SHIFT = 260;
+    public static final int KEY_RIGHT_SHIFT = 261;
+    public static final int KEY_LEFT_CONTROL = 262;
+    public static final int KEY_RIGHT_CONTROL = 263;
 
     public static native int nativePushKey(long module, int key, boolean down, long timestampNs);
 

@@ -131,15 +131,13 @@ final class Directives {
         }, (p, args) -> p.expectNone(args.get(0).text(), seconds(args.get(2))));
     }
 
-    // Which scene is loaded is the module's inside: a host learns it only from the events a scene
-    // sends. The line is accepted, so that a runner's script plays unchanged, and passed over.
     private static Directive expectScene() {
         final String usage = "expect-scene NAME [within SECONDS]";
         return new Directive("expect-scene", args -> {
             final Within w = within(args, SCENE_SECONDS);
             if (w.error != null) return w.error;
             return count(args.subList(0, w.positional), 1, 1, usage);
-        }, (p, args) -> p.passOver("expect-scene"));
+        }, (p, args) -> p.expectScene(args.get(0).text(), within(args, SCENE_SECONDS).seconds));
     }
 
     private static Directive print() {

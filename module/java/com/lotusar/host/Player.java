@@ -4,8 +4,6 @@ import com.lotusar.LotusAR;
 import java.io.File;
 import java.io.IOException;
 import java.io.PrintStream;
-import java.util.HashSet;
-import java.util.Set;
 
 /**
  * Plays a script's lines on the app's main thread, as an app's UI thread makes its calls: host calls
@@ -34,7 +32,6 @@ final class Player {
     private final int frameRate;
     private final PrintStream out;
     private final PrintStream err;
-    private final Set<String> passedOver = new HashSet<>();
     private int cursor;
 
     Player(long module, FrameLoop frames, Inbox inbox, Phone phone, Camera camera, String assetsDir, int frameRate,
@@ -110,13 +107,6 @@ final class Player {
         out.flush();
     }
 
-    void passOver(String directive) {
-        if (passedOver.add(directive)) {
-            err.println("lotusar-javahost: " + directive + " lines look inside the module, which a host cannot;"
-                    + " they are passed over");
-        }
-    }
-
     /**
      * Waits for an event as an app waits: the frames it runs go no faster than the frame rate, so that
      * an answer from the network gets the wall time a phone would give it within the same scene time.
@@ -147,6 +137,20 @@ final class Player {
         throw new Failure("expect failed: no \"" + event + "\"" + (payload != null ? " with payload \"" + payload + "\"" : "")
                 + " within " + seconds + " s (scene time is now " + Inbox.fixed3(frames.time()) + ")"
                 + seen(from));
+    }
+
+    /** The scene the module ran last is NAME, at once or within SECONDS of frames, as a host can ask it. */
+    void expectScene(String name, double seconds) throws Failure, InterruptedException {
+        final long budget = framesFor(seconds);
+        String scene = LotusAR.nativeGetScene(module);
+        for (long ran = 0; !name.equals(scene) && ran < budget; ++ran) {
+            frames.run(1);
+            scene = LotusAR.nativeGetScene(module);
+        }
+        if (!name.equals(scene)) {
+            throw new Failure("expect-scene failed: scene \"" + name + "\" not loaded within " + seconds
+                    + " s; the loaded scene is \"" + scene + "\"");
+        }
     }
 
     void expectNone(String event, double seconds) throws Failure, InterruptedException {
