@@ -10,7 +10,8 @@ bash scripts/setup.sh
 jobs=$(nproc)
 # Through ccache, so that the library build below finds every object of the release build made already.
 # Paths under the project and the build folder's name are left out of ccache's key for that.
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+# The test programs' precompiled header is taken through the cache too (its time and date macros unused).
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros
 cached=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${cached[@]}"
 cmake --build build/release -j"$jobs"
