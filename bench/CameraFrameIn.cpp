@@ -1,8 +1,10 @@
 // One phone camera frame in: NV21 at 1080 x 1920 as Camera2 delivers it in portrait (the sensor's
 // 1920 x 1080, turned 90 degrees), through the device feed into the engine's upright picture. Beside
-// it, libyuv's own NV21 to RGBA conversion of the same frame, with no turn, as the floor.
+// it, libyuv's own NV21 to RGBA conversion of the same frame, with no turn, as the floor, and libyuv's
+// own way to the turned picture (its conversion with a rotation), the peer that does the same work.
 #include <benchmark/benchmark.h>
 #include <libyuv/convert_argb.h>
+#include <libyuv/video_common.h>
 
 #include <cstdint>
 #include <vector>
@@ -35,6 +37,22 @@ void BM_CameraFrameFloor(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CameraFrameFloor)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// libyuv converting and turning the frame itself, into one buffer or two in turn as above.
+void BM_CameraFrameLibyuvTurned(benchmark::State& state) {
+  const std::vector<std::uint8_t> frame = Nv21();
+  std::vector<std::vector<std::uint8_t>> rgba(static_cast<std::size_t>(state.range(0)),
+                                              std::vector<std::uint8_t>(static_cast<std::size_t>(kW) * kH * 4));
+  std::size_t next = 0;
+  for (auto _ : state) {
+    std::vector<std::uint8_t>& out = rgba[next++ % rgba.size()];
+    if (libyuv::ConvertToARGB(frame.data(), frame.size(), out.data(), kH * 4, 0, 0, kW, kH, kW, kH,
+                              libyuv::kRotate90, libyuv::FOURCC_NV21) != 0)
+      state.SkipWithError("libyuv refused the frame");
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_CameraFrameLibyuvTurned)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_CameraFrameIn(benchmark::State& state) {
   const std::vector<std::uint8_t> frame = Nv21();
