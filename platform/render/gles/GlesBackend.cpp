@@ -207,6 +207,11 @@ bool GlesBackend::Live() {
   return true;
 }
 
+void GlesBackend::LeaveThread() {
+  // An open picture keeps the context: its turn is not over.
+  if (open_.empty()) context_->Release();
+}
+
 GlesBackend::Stats GlesBackend::stats() const {
   Stats s = stats_;
   s.atlasUploads = atlas_.uploads();

@@ -65,6 +65,7 @@ class GlesBackend final : public RenderBackend {
   // Shows the target on the host's surface, if there is one.
   void Present(const RenderTarget& target) override;
   bool presents() const override { return context_->hasSurface(); }
+  void LeaveThread() override;
 
   void Clear(const Camera& camera, const std::optional<Projection>& projection, RenderTarget& target) override;
   void DrawTriangle(RenderTarget& target, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
