@@ -21,13 +21,12 @@ namespace lotus {
 
 namespace {
 
-// A batch's corners are drawn by 16-bit indices, each polygon's once however many triangles share it.
-constexpr std::size_t kBatchVertices = 60000;
-constexpr std::size_t kBatchIndices = 3 * kBatchVertices;
-// The stream buffers hold two whole batches; batches are written one after another and a buffer is
+// Batches are plain triangle lists: llvmpipe, which runs a draw's vertex stage on the calling thread,
+// takes longer over a quad's four corners with six indices than over six corners without.
+constexpr std::size_t kBatchVertices = 3 * 20000;
+// The stream buffer holds two whole batches; batches are written one after another and the buffer is
 // orphaned only when the next one does not fit, so a frame's batches do not each allocate.
 constexpr std::size_t kStreamVertices = 2 * kBatchVertices;
-constexpr std::size_t kStreamIndices = 2 * kBatchIndices;
 // Pictures (outermost ones) a texture or framebuffer may go unused before it is let go.
 constexpr std::uint64_t kKeepPictures = 240;
 constexpr int kSkySteps = 1024;
@@ -120,7 +119,6 @@ bool GlesBackend::MakeObjects(std::string* error) {
                draw_.Uniform("uOpaque")};
   glGenVertexArrays(1, &vertexArray_);
   glGenBuffers(1, &stream_);
-  glGenBuffers(1, &streamIndices_);
   MakeStream();
   glGenBuffers(1, &pack_);
   glGenSamplers(4, samplers_);
@@ -149,7 +147,7 @@ void GlesBackend::ForgetObjects() {
   draw_.Forget();
   sky_.Forget();
   cameraImage_.Forget();
-  vertexArray_ = streamArray_ = stream_ = streamIndices_ = pack_ = skyTable_ = 0;
+  vertexArray_ = streamArray_ = stream_ = pack_ = skyTable_ = 0;
   std::fill(std::begin(samplers_), std::end(samplers_), 0u);
   packSize_ = 0;
   atlas_.Forget();
@@ -157,8 +155,7 @@ void GlesBackend::ForgetObjects() {
   textures_.clear();
   meshes_.clear();
   batch_.clear();
-  batchIndices_.clear();
-  streamUsed_ = streamIndicesUsed_ = 0;
+  streamUsed_ = 0;
   applied_.reset();
   streamUniforms_ = false;
 }
@@ -177,7 +174,6 @@ void GlesBackend::DeleteObjects() {
   glDeleteVertexArrays(1, &vertexArray_);
   glDeleteVertexArrays(1, &streamArray_);
   glDeleteBuffers(1, &stream_);
-  glDeleteBuffers(1, &streamIndices_);
   glDeleteBuffers(1, &pack_);
   glDeleteSamplers(4, samplers_);
   glDeleteTextures(1, &skyTable_);
@@ -247,7 +243,6 @@ void GlesBackend::EndPicture(RenderTarget& target) {
     if (auto it = targets_.find(&target); it != targets_.end()) it->second.depthOnGpu = !top->needDepth;
   } else if (top->abandoned) {
     batch_.clear();
-    batchIndices_.clear();
     warn_("lost mid-picture", "GL context lost in the middle of a picture: that picture is dropped whole and "
                               "the target keeps its last finished one");
   }
@@ -498,25 +493,26 @@ void GlesBackend::SetState(const BatchKey& key) {
   applied_ = key;
 }
 
-// The stream's vertex array reads its two buffers; a batch's attributes point at where its corners
-// were written.
+// The stream's vertex array reads one buffer through the same three attributes from its start; a
+// batch is drawn from where it was written in it.
 void GlesBackend::MakeStream() {
   glGenVertexArrays(1, &streamArray_);
   glBindVertexArray(streamArray_);
   glBindBuffer(GL_ARRAY_BUFFER, stream_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kStreamVertices * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndices_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(kStreamIndices * sizeof(GLushort)), nullptr,
-               GL_STREAM_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
   glEnableVertexAttribArray(0);
   glEnableVertexAttribArray(1);
   glEnableVertexAttribArray(2);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
   glBindVertexArray(0);
-  streamUsed_ = streamIndicesUsed_ = 0;
+  streamUsed_ = 0;
 }
 
 void GlesBackend::Flush() {
-  if (batchIndices_.empty()) return;
+  if (batch_.empty()) return;
   SetState(batchKey_);
   if (!streamUniforms_) {
     glUniformMatrix4fv(uniforms_.matrix, 1, GL_FALSE, kIdentity.data());
@@ -528,32 +524,17 @@ void GlesBackend::Flush() {
   }
   glBindVertexArray(streamArray_);
   glBindBuffer(GL_ARRAY_BUFFER, stream_);
-  // New storage when full; the draws already made keep reading the old.
   if (streamUsed_ + batch_.size() > kStreamVertices) {
+    // New storage; the draws already made keep reading the old.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kStreamVertices * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
     streamUsed_ = 0;
   }
-  if (streamIndicesUsed_ + batchIndices_.size() > kStreamIndices) {
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(kStreamIndices * sizeof(GLushort)), nullptr,
-                 GL_STREAM_DRAW);
-    streamIndicesUsed_ = 0;
-  }
-  const std::size_t first = streamUsed_ * sizeof(Vertex), firstIndex = streamIndicesUsed_ * sizeof(GLushort);
-  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first), static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)),
-                  batch_.data());
-  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(firstIndex),
-                  static_cast<GLsizeiptr>(batchIndices_.size() * sizeof(GLushort)), batchIndices_.data());
-  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(first + offsetof(Vertex, x)));
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(first + offsetof(Vertex, u)));
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(first + offsetof(Vertex, r)));
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batchIndices_.size()), GL_UNSIGNED_SHORT,
-                 reinterpret_cast<void*>(firstIndex));
+  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(streamUsed_ * sizeof(Vertex)),
+                  static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data());
+  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(streamUsed_), static_cast<GLsizei>(batch_.size()));
   streamUsed_ += batch_.size();
-  streamIndicesUsed_ += batchIndices_.size();
   ++stats_.drawCalls;
   batch_.clear();
-  batchIndices_.clear();
 }
 
 GLuint GlesBackend::Sampler(TextureFilter filter, TextureWrap wrap) const {
@@ -621,9 +602,7 @@ void GlesBackend::Append(const ClipVertex* corners, int count, const DrawState& 
   // Atlas entries are bordered for bilinear reads; a white corner reads the same either way.
   const BatchKey key{sampled->texture, state.filter, sampled->atlas ? TextureWrap::Clamp : state.wrap,
                      state.blend, state.depthTest, state.depthWrite};
-  const auto n = static_cast<std::size_t>(count);
-  if (!(key == batchKey_) || batch_.size() + n > kBatchVertices || batchIndices_.size() + 3 * (n - 2) > kBatchIndices)
-    Flush();
+  if (!(key == batchKey_) || batch_.size() + 3u * static_cast<std::size_t>(count - 2) > kBatchVertices) Flush();
   batchKey_ = key;
   const Rect& r = sampled->uv;
   auto vertex = [&](const ClipVertex& c) {
@@ -631,12 +610,14 @@ void GlesBackend::Append(const ClipVertex* corners, int count, const DrawState& 
     return Vertex{c.position.x, c.position.y, c.position.z, c.position.w, r.x + c.uv.x * r.width, r.y + c.uv.y * r.height,
                   k.r, k.g, k.b, k.a};
   };
-  const auto base = static_cast<GLushort>(batch_.size());
-  for (int i = 0; i < count; ++i) batch_.push_back(vertex(corners[i]));
+  const Vertex first = vertex(corners[0]);
+  Vertex previous = vertex(corners[1]);
   for (int i = 2; i < count; ++i) {
-    batchIndices_.push_back(base);
-    batchIndices_.push_back(static_cast<GLushort>(base + i - 1));
-    batchIndices_.push_back(static_cast<GLushort>(base + i));
+    const Vertex next = vertex(corners[i]);
+    batch_.push_back(first);
+    batch_.push_back(previous);
+    batch_.push_back(next);
+    previous = next;
   }
 }
 

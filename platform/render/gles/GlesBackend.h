@@ -153,9 +153,8 @@ class GlesBackend final : public RenderBackend {
     GLint matrix = -1, worldY = -1, tint = -1, uvTransform = -1, clipAbove = -1, texture = -1, opaque = -1;
   };
   DrawUniforms uniforms_;
-  GLuint vertexArray_ = 0, streamArray_ = 0, stream_ = 0, streamIndices_ = 0, pack_ = 0, skyTable_ = 0;
-  // Vertices and indices written into the stream buffers' current storage.
-  std::size_t streamUsed_ = 0, streamIndicesUsed_ = 0;
+  GLuint vertexArray_ = 0, streamArray_ = 0, stream_ = 0, pack_ = 0, skyTable_ = 0;
+  std::size_t streamUsed_ = 0;  // vertices written into the stream buffer's current storage
   std::optional<BatchKey> applied_;     // the GL state last set for drawing, none when unknown
   bool streamUniforms_ = false;         // the draw program's uniforms hold the stream's values
   GLuint samplers_[4] = {};
@@ -166,7 +165,6 @@ class GlesBackend final : public RenderBackend {
   std::unordered_map<const Mesh*, MeshBuffers> meshes_;
   std::vector<OpenPicture> open_;
   std::vector<Vertex> batch_;
-  std::vector<GLushort> batchIndices_;  // into batch_
   BatchKey batchKey_;
   std::uint64_t pictures_ = 0;
   Stats stats_;
