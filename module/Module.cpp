@@ -28,6 +28,24 @@ struct FrameThreadMark {
 
 }  // namespace
 
+// Frames, pictures and the calls that run between them take turns, on whichever thread the host
+// calls from. A turn ends by letting go of what ties the module to its thread (a GPU context current
+// on it), so that the next turn may run on another.
+class Module::Turn {
+ public:
+  explicit Turn(Module& module)
+      : module_(module), lock_(module.frameMutex_), mark_(module.frameThread_), scope_(module.engine_) {}
+  ~Turn() { module_.engine_.Service<RenderService>().LeaveThread(); }
+  Turn(const Turn&) = delete;
+  Turn& operator=(const Turn&) = delete;
+
+ private:
+  Module& module_;
+  std::lock_guard<std::mutex> lock_;
+  FrameThreadMark mark_;
+  EngineScope scope_;
+};
+
 Module::Module(const ModuleConfig& config) : feed_(FeedOf(engine_)) {
   EngineScope scope(engine_);
   feed_.SetReferenceImages(config.referenceImages);
@@ -49,12 +67,17 @@ Module::~Module() = default;
 
 bool Module::Frame(double deltaSeconds) {
   if (OnFrameThread()) return false;
-  std::lock_guard lock(frameMutex_);
-  FrameThreadMark mark(frameThread_);
+  Turn turn(*this);
   const bool ran = engine_.Frame(deltaSeconds);
-  EngineScope scope(engine_);
   Publish();
   return ran;
+}
+
+bool Module::BetweenFrames(const std::function<void()>& run) {
+  if (OnFrameThread()) return false;
+  Turn turn(*this);
+  run();
+  return true;
 }
 
 void Module::Publish() {
@@ -74,9 +97,7 @@ std::string Module::sceneName() const {
 
 Module::PictureResult Module::RenderInto(std::uint8_t* rgba, int width, int height, int strideBytes) {
   if (OnFrameThread()) return PictureResult::Reentrant;
-  std::lock_guard lock(frameMutex_);
-  FrameThreadMark mark(frameThread_);
-  EngineScope scope(engine_);
+  Turn turn(*this);
   RenderService& render = engine_.Service<RenderService>();
   const RenderTarget& screen = render.Screen();
   if (width != screen.width() || height != screen.height()) return PictureResult::WrongSize;

@@ -57,6 +57,10 @@ class Module {
   // The current picture into a host buffer of the screen's size, rows top first, RGBA. From the first
   // call on, every frame draws its picture, so later calls only copy it.
   PictureResult RenderInto(std::uint8_t* rgba, int width, int height, int strideBytes);
+  // Runs code as the module from any thread, as a frame runs: after the frame or picture under way
+  // and before the next, so what it changes is whole when it returns. False, without running it, when
+  // called from inside a frame (an event's callback), which would otherwise wait for itself.
+  bool BetweenFrames(const std::function<void()>& run);
   // The screen size the last frame was laid out for, and whether its location service took fixes
   // then: what a host on another thread may ask between frames.
   int shownWidth() const { return shownWidth_.load(); }
@@ -95,6 +99,7 @@ class Module {
     std::string object, operation, text;
     std::function<void()> apply;
   };
+  class Turn;
   bool HasRoom(std::size_t bytes, const std::string& what);  // under queueMutex_
   void DispatchHostCalls();
   void Publish();

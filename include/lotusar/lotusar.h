@@ -32,7 +32,7 @@ enum {
   LOTUSAR_ERR_INVALID_MODULE = -1,
   LOTUSAR_ERR_INVALID_ARGUMENT = -2,
   LOTUSAR_ERR_FAILED = -3,
-  LOTUSAR_ERR_REENTRANT = -4,  /* lotusar_frame from inside a frame (for example from an event callback) */
+  LOTUSAR_ERR_REENTRANT = -4,  /* a frame, a picture or a surface call from inside a frame (for example from an event callback) */
   LOTUSAR_ERR_QUEUE_FULL = -5,  /* 10,000 calls or 16 MiB already wait for the next frame */
   LOTUSAR_ERR_OUT_OF_ORDER = -6, /* a timestamp earlier than the last one of the same input */
   LOTUSAR_ERR_STATE = -7         /* contradicts what the module was told before (a finger that is
@@ -292,8 +292,12 @@ typedef void (*lotusar_log_fn)(void* user, int level, const char* line);
 void lotusar_set_log_sink(lotusar_log_fn sink, void* user);
 
 /* ==== The GPU renderer and the host's surface ====
- * These calls belong to the module's thread (the one that runs its frames), between frames: the GL
- * context they make is current on that thread.
+ * Safe from any thread (a SurfaceHolder callback's, a render thread's): each waits for the frame or
+ * picture under way and runs before the next, and has taken effect when it returns (so the surface
+ * is let go of when lotusar_surface_destroyed returns, as Android asks). The GL context is current
+ * only on the thread of a frame, a picture or one of these calls while it runs; frames may run on any
+ * thread. From inside a frame (an event's callback) they would wait for themselves, and are refused
+ * with LOTUSAR_ERR_REENTRANT.
  *
  * `renderer`: "software" (the default: the same pixels on every machine) or "gles" (OpenGL ES 3).
  * LOTUSAR_ERR_FAILED, with the reason in the log, when no GPU context can be had or its driver

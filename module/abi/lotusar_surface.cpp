@@ -1,4 +1,5 @@
-// The C interface's GPU renderer and host surface calls.
+// The C interface's GPU renderer and host surface calls. Each runs between two frames, whatever thread
+// it comes from: the GL context is then not in use, and the frame after sees the change whole.
 #include <memory>
 #include <string>
 
@@ -18,12 +19,23 @@ namespace {
 using lotus::GlesBackend;
 using lotus::Module;
 
+// Runs `f` between frames; LOTUSAR_ERR_REENTRANT from inside a frame, which would wait for itself.
+template <typename F>
+int BetweenFrames(Module& module, const char* call, F&& f) {
+  int result = LOTUSAR_ERR_FAILED;
+  if (!module.BetweenFrames([&] { result = f(); })) {
+    lotus::Log::Warning(lotus::Cat(call, ": refused from inside a frame (an event's callback); call it between frames"));
+    return LOTUSAR_ERR_REENTRANT;
+  }
+  return result;
+}
+
 // The GPU backend of the module, or an error code when there is none.
 template <typename F>
 int WithGpu(lotusar_module handle, const char* call, F&& f) {
   std::shared_ptr<Module> module = lotus::FindModule(handle);
   if (!module) return LOTUSAR_ERR_INVALID_MODULE;
-  return module->Run([&] {
+  return BetweenFrames(*module, call, [&] {
     GlesBackend* gpu = lotus::GpuBackendOf(module->engine());
     if (gpu == nullptr) {
       lotus::Log::Warning(lotus::Cat(call, ": the module draws in software (lotusar_set_renderer \"gles\" first)"));
@@ -47,7 +59,8 @@ int lotusar_set_renderer(lotusar_module module, const char* renderer) {
   std::shared_ptr<Module> m = lotus::FindModule(module);
   if (!m) return LOTUSAR_ERR_INVALID_MODULE;
   std::string error;
-  return m->Run([&] { return lotus::UseRenderer(m->engine(), name, &error) ? LOTUSAR_OK : LOTUSAR_ERR_FAILED; });
+  return BetweenFrames(*m, "lotusar_set_renderer",
+                       [&] { return lotus::UseRenderer(m->engine(), name, &error) ? LOTUSAR_OK : LOTUSAR_ERR_FAILED; });
 }
 
 int lotusar_set_surface(lotusar_module module, void* native_window, int32_t width, int32_t height) {

@@ -134,6 +134,8 @@ std::string CheckCameraImage(const CameraImage& image) {
 void ConvertCameraImage(const CameraImage& image, Picture& out, CameraScratch& scratch) {
   if (image.pixels == CameraPixels::Rgba) ConvertRgba(image, out, scratch);
   else ConvertYuv(image, out, scratch);
+  // The feed's pictures are used again for later frames, and may have been drawn as earlier ones.
+  out.Changed();
 }
 
 }  // namespace lotus

@@ -68,6 +68,9 @@ class RenderBackend {
   virtual void Present(const RenderTarget& target) {}
   // Whether the screen is to be drawn every frame (a surface shows it), asked for or not.
   virtual bool presents() const { return false; }
+  // The module's turn on this thread ends: what binds the backend to it (a GL context current on it)
+  // is let go, so that the next frame may run on another thread.
+  virtual void LeaveThread() {}
 
   // The camera's clear (CameraClear.h).
   virtual void Clear(const Camera& camera, const std::optional<Projection>& projection, RenderTarget& target) = 0;

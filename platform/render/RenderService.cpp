@@ -53,6 +53,7 @@ void RenderService::PaintOverlay(const Camera& camera, RenderTarget& target) {
   backend_->BeginPicture(target);
   Paint(camera, target, PaintPass::Overlay);
   backend_->EndPicture(target);
+  target.color.Changed();
 }
 
 namespace {
@@ -142,6 +143,7 @@ void RenderService::RunRenderPhase() {
     if (Camera* c = overlayCamera.Get()) PaintOverlay(*c, Screen());
   if (!wantScreen) return;
   backend_->EndPicture(screen_);
+  screen_.color.Changed();
   if (drewScreen) backend_->Present(screen_);
 }
 
@@ -196,6 +198,8 @@ void RenderService::RenderCamera(const Camera& camera, RenderTarget& target) {
     Paint(camera, target, PaintPass::AfterTransparent);
   }
   backend_->EndPicture(target);
+  // A target's colour may be shown as a texture (a canvas's raw image): its GPU copy is now old.
+  target.color.Changed();
 }
 
 void RenderService::DrawRenderers(const Camera& camera, const Projection& projection, RenderTarget& target) {

@@ -76,6 +76,7 @@ class RenderService {
   // What draws every picture: the software rasteriser unless a GPU backend was handed over. Null goes
   // back to software. Not during a Render phase or a picture.
   RenderBackend& backend() { return *backend_; }
+  void LeaveThread() { backend_->LeaveThread(); }
   void SetBackend(std::unique_ptr<RenderBackend> backend);
 
  private:

@@ -154,6 +154,20 @@ TEST(CameraImageTest, RgbaFramesKeepTheirBytesAndTurnTheSameWay) {
     }
 }
 
+// The feed converts each frame into a picture it used before: what keeps a copy of the last one (a GPU
+// texture) must see that these are other pixels.
+TEST(CameraImageTest, APictureUsedAgainForTheNextFrameIsStampedAnew) {
+  for (const CameraPixels layout : {CameraPixels::Nv21, CameraPixels::Yuv420}) {
+    const auto planes = Make(layout, layout == CameraPixels::Nv21 ? 2 : 1, 90);
+    Picture out;
+    lotus::CameraScratch scratch;
+    lotus::ConvertCameraImage(planes.image, out, scratch);
+    const std::uint64_t first = out.stamp();
+    lotus::ConvertCameraImage(planes.image, out, scratch);
+    EXPECT_NE(out.stamp(), first);
+  }
+}
+
 TEST(CameraImageTest, ImagesThatCannotBeReadAsTheySayAreNamed) {
   uint8_t bytes[64] = {};
   struct Case {

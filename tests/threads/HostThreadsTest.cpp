@@ -15,6 +15,10 @@
 #include "platform/device/Device.h"
 #include "platform/device/LocationService.h"
 #include "platform/device/Microphone.h"
+#include "module/Module.h"
+#include "module/RendererChoice.h"
+#include "platform/render/Camera.h"
+#include "platform/render/gles/GlesBackend.h"
 
 namespace {
 
@@ -147,6 +151,88 @@ TEST(HostThreadsTest, DestroyingAModuleWhileOthersSendMakesTheirLateCallsFail) {
   for (auto& s : senders) s.join();
   stop = true;
   EXPECT_EQ(refused.load(), 4);
+}
+
+// A host's surface callbacks and its context going and coming back arrive on their own threads while
+// the frame thread draws on the GPU and takes pictures: every call gets its answer, frames go on, and
+// the GPU draws again at the end. A call from inside a frame is refused rather than waiting for itself.
+TEST(HostThreadsTest, SurfaceAndContextCallsFromOtherThreadsWhileGpuFramesRun) {
+  const lotusar_module module = lotus::test::CreateCModule(96, 160);
+  lotus::test::SinkLines log;
+  lotusar_set_log_sink(&lotus::test::SinkLines::Sink, &log);
+  if (lotusar_set_renderer(module, "gles") != LOTUSAR_OK) {
+    lotusar_destroy(module);
+    GTEST_SKIP() << "no OpenGL ES 3 context on this machine (EGL and Mesa's llvmpipe are needed)";
+  }
+  std::shared_ptr<lotus::Module> m = lotus::FindModule(module);
+  // A camera whose sky the GPU draws each frame.
+  m->BetweenFrames([&] {
+    lotus::SceneObject* o = m->engine().CreateObject("Main Camera");
+    o->SetTag("MainCamera");
+    o->AddComponent<lotus::Camera>()->clearFlags = lotus::CameraClearFlags::Skybox;
+  });
+  constexpr int kFrames = 120, kCalls = 40;
+  std::atomic<bool> framesDone{false};
+  std::atomic<int> unexpected{0};
+  std::vector<std::thread> hosts;
+  auto expectOk = [&](int result) {
+    if (result != LOTUSAR_OK) ++unexpected;
+  };
+  // The surface's callbacks: attached, resized, destroyed, as a SurfaceView's are.
+  hosts.emplace_back([&] {
+    for (int i = 0; i < kCalls; ++i) {
+      const int result = lotusar_set_surface(module, nullptr, 96 + i % 3, 160);
+      // While the context is lost there is no surface to be had: a failure with a reason, not a crash.
+      if (result != LOTUSAR_OK && result != LOTUSAR_ERR_FAILED) ++unexpected;
+      expectOk(lotusar_surface_destroyed(module));
+    }
+  });
+  // The app to the background and back.
+  hosts.emplace_back([&] {
+    for (int i = 0; i < kCalls; ++i) {
+      expectOk(lotusar_context_lost(module));
+      expectOk(lotusar_context_restored(module));
+    }
+  });
+  // The renderer chosen again (already the GPU's: nothing changes) from a third thread.
+  hosts.emplace_back([&] {
+    for (int i = 0; i < kCalls; ++i) expectOk(lotusar_set_renderer(module, "gles"));
+  });
+  std::thread frames([&] {
+    std::vector<uint8_t> picture(96 * 160 * 4);
+    for (int i = 0; i < kFrames; ++i) {
+      expectOk(lotusar_frame(module, 1.0 / 30));
+      if (i % 10 == 0) expectOk(lotusar_render(module, picture.data(), 96, 160, 96 * 4));
+    }
+    framesDone = true;
+  });
+  frames.join();
+  for (auto& h : hosts) h.join();
+  EXPECT_TRUE(framesDone.load());
+  EXPECT_EQ(unexpected.load(), 0);
+
+  // From inside a frame: refused at once.
+  std::atomic<int> inside{LOTUSAR_OK};
+  m->Post([&] { inside = lotusar_surface_destroyed(module); });
+  ASSERT_EQ(lotusar_frame(module, 1.0 / 30), LOTUSAR_OK);
+  EXPECT_EQ(inside.load(), LOTUSAR_ERR_REENTRANT);
+
+  // Back on a surface, from this thread now: the GPU draws the frames again.
+  ASSERT_EQ(lotusar_context_restored(module), LOTUSAR_OK);
+  ASSERT_EQ(lotusar_set_surface(module, nullptr, 96, 160), LOTUSAR_OK);
+  std::uint64_t before = 0, after = 0;
+  m->BetweenFrames([&] { before = lotus::GpuBackendOf(m->engine())->stats().drawCalls; });
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(lotusar_frame(module, 1.0 / 30), LOTUSAR_OK);
+  m->BetweenFrames([&] {
+    lotus::GlesBackend* gpu = lotus::GpuBackendOf(m->engine());
+    ASSERT_NE(gpu, nullptr);
+    after = gpu->stats().drawCalls;
+    EXPECT_TRUE(gpu->presents());
+  });
+  EXPECT_GT(after, before) << "the frames after the calls were not drawn on the GPU";
+  m.reset();
+  lotusar_destroy(module);
+  lotusar_set_log_sink(nullptr, nullptr);
 }
 
 }  // namespace

@@ -21,7 +21,12 @@ namespace lotus {
 
 namespace {
 
+// Batches are plain triangle lists: llvmpipe, which runs a draw's vertex stage on the calling thread,
+// takes longer over a quad's four corners with six indices than over six corners without.
 constexpr std::size_t kBatchVertices = 3 * 20000;
+// The stream buffer holds two whole batches; batches are written one after another and the buffer is
+// orphaned only when the next one does not fit, so a frame's batches do not each allocate.
+constexpr std::size_t kStreamVertices = 2 * kBatchVertices;
 // Pictures (outermost ones) a texture or framebuffer may go unused before it is let go.
 constexpr std::uint64_t kKeepPictures = 240;
 constexpr int kSkySteps = 1024;
@@ -29,15 +34,6 @@ constexpr float kNoClip = 3.0e38f;
 
 bool Finite(const Vector4& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(p.w); }
 bool InUnit(const Vector2& uv) { return uv.x >= 0 && uv.x <= 1 && uv.y >= 0 && uv.y <= 1; }
-
-void Uniform(const GlesProgram& p, const char* name, float a, float b, float c, float d) {
-  glUniform4f(p.Uniform(name), a, b, c, d);
-}
-
-std::uint64_t HashPixels(const Picture& picture) {
-  const std::uint64_t seed = static_cast<std::uint64_t>(picture.width) << 32 | static_cast<std::uint32_t>(picture.height);
-  return XXH3_64bits_withSeed(picture.pixels.data(), picture.pixels.size() * sizeof(Color32), seed);
-}
 
 template <typename T>
 void HashArray(XXH3_state_t* state, const std::vector<T>& v) {
@@ -118,8 +114,12 @@ bool GlesBackend::MakeObjects(std::string* error) {
   if (!draw_.Build(kGlesDrawVertex, fragment, error) || !sky_.Build(kGlesFullViewVertex, kGlesSkyFragment, error) ||
       !cameraImage_.Build(kGlesFullViewVertex, kGlesCameraImageFragment, error))
     return false;
+  uniforms_ = {draw_.Uniform("uMatrix"),     draw_.Uniform("uWorldY"),    draw_.Uniform("uTint"),
+               draw_.Uniform("uUvTransform"), draw_.Uniform("uClipAbove"), draw_.Uniform("uTexture"),
+               draw_.Uniform("uOpaque")};
   glGenVertexArrays(1, &vertexArray_);
   glGenBuffers(1, &stream_);
+  MakeStream();
   glGenBuffers(1, &pack_);
   glGenSamplers(4, samplers_);
   for (int i = 0; i < 4; ++i) {
@@ -147,15 +147,17 @@ void GlesBackend::ForgetObjects() {
   draw_.Forget();
   sky_.Forget();
   cameraImage_.Forget();
-  vertexArray_ = stream_ = pack_ = skyTable_ = 0;
+  vertexArray_ = streamArray_ = stream_ = pack_ = skyTable_ = 0;
   std::fill(std::begin(samplers_), std::end(samplers_), 0u);
   packSize_ = 0;
   atlas_.Forget();
   targets_.clear();
   textures_.clear();
   meshes_.clear();
-  hashes_.clear();
   batch_.clear();
+  streamUsed_ = 0;
+  applied_.reset();
+  streamUniforms_ = false;
 }
 
 void GlesBackend::DeleteObjects() {
@@ -170,6 +172,7 @@ void GlesBackend::DeleteObjects() {
     glDeleteBuffers(1, &m.indices);
   }
   glDeleteVertexArrays(1, &vertexArray_);
+  glDeleteVertexArrays(1, &streamArray_);
   glDeleteBuffers(1, &stream_);
   glDeleteBuffers(1, &pack_);
   glDeleteSamplers(4, samplers_);
@@ -198,6 +201,11 @@ bool GlesBackend::Live() {
   }
   Log::Info("GL context back: buffers, textures and atlas are made again as they are drawn");
   return true;
+}
+
+void GlesBackend::LeaveThread() {
+  // An open picture keeps the context: its turn is not over.
+  if (open_.empty()) context_->Release();
 }
 
 GlesBackend::Stats GlesBackend::stats() const {
@@ -240,7 +248,6 @@ void GlesBackend::EndPicture(RenderTarget& target) {
   }
   open_.pop_back();
   if (open_.empty()) {
-    hashes_.clear();
     if (Live()) Sweep();
   } else if (!open_.back().software && Live()) {
     Bind(open_.back());
@@ -421,6 +428,7 @@ void GlesBackend::ReadBack(OpenPicture& open) {
   const void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(bytes), GL_MAP_READ_BIT);
   if (mapped != nullptr) {
     std::memcpy(t.color.pixels.data(), mapped, bytes);
+    t.color.Changed();
     glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
     open.dirty = false;
     ++stats_.readBacks;
@@ -450,40 +458,48 @@ bool GlesBackend::Drawing(RenderTarget& target) {
   return true;
 }
 
+// Only what differs from the last state set is sent: each change costs the driver a validation.
 void GlesBackend::SetState(const BatchKey& key) {
-  if (key.blend) {
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  } else {
-    glDisable(GL_BLEND);
+  const bool all = !applied_.has_value();
+  const BatchKey was = all ? BatchKey{} : *applied_;
+  if (all) {
+    draw_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(uniforms_.texture, 0);
+  }
+  if (all || was.blend != key.blend) {
+    if (key.blend) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+      glDisable(GL_BLEND);
+    }
+    glUniform1i(uniforms_.opaque, key.blend ? 0 : 1);
   }
   // A draw that writes depth without testing it still needs the test on in GL.
-  if (key.depthTest || key.depthWrite) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(key.depthTest ? GL_LESS : GL_ALWAYS);
-  } else {
-    glDisable(GL_DEPTH_TEST);
+  if (all || was.depthTest != key.depthTest || was.depthWrite != key.depthWrite) {
+    if (key.depthTest || key.depthWrite) {
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(key.depthTest ? GL_LESS : GL_ALWAYS);
+    } else {
+      glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(key.depthWrite ? GL_TRUE : GL_FALSE);
   }
-  glDepthMask(key.depthWrite ? GL_TRUE : GL_FALSE);
-  draw_.Use();
-  glActiveTexture(GL_TEXTURE0);
+  // Textures are bound elsewhere too (uploads), so the binding is always set; the same name again
+  // costs the driver nothing.
   glBindTexture(GL_TEXTURE_2D, key.texture);
-  glBindSampler(0, Sampler(key.filter, key.wrap));
-  glUniform1i(draw_.Uniform("uTexture"), 0);
-  glUniform1i(draw_.Uniform("uOpaque"), key.blend ? 0 : 1);
+  if (all || was.filter != key.filter || was.wrap != key.wrap) glBindSampler(0, Sampler(key.filter, key.wrap));
+  applied_ = key;
 }
 
-void GlesBackend::Flush() {
-  if (batch_.empty()) return;
-  SetState(batchKey_);
-  glUniformMatrix4fv(draw_.Uniform("uMatrix"), 1, GL_FALSE, kIdentity.data());
-  Uniform(draw_, "uWorldY", 0, 0, 0, 0);
-  Uniform(draw_, "uTint", 1, 1, 1, 1);
-  Uniform(draw_, "uUvTransform", 0, 0, 1, 1);
-  glUniform1f(draw_.Uniform("uClipAbove"), kNoClip);
-  glBindVertexArray(vertexArray_);
+// The stream's vertex array reads one buffer through the same three attributes from its start; a
+// batch is drawn from where it was written in it.
+void GlesBackend::MakeStream() {
+  glGenVertexArrays(1, &streamArray_);
+  glBindVertexArray(streamArray_);
   glBindBuffer(GL_ARRAY_BUFFER, stream_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kStreamVertices * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
   const auto stride = static_cast<GLsizei>(sizeof(Vertex));
   glEnableVertexAttribArray(0);
   glEnableVertexAttribArray(1);
@@ -491,7 +507,32 @@ void GlesBackend::Flush() {
   glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+  glBindVertexArray(0);
+  streamUsed_ = 0;
+}
+
+void GlesBackend::Flush() {
+  if (batch_.empty()) return;
+  SetState(batchKey_);
+  if (!streamUniforms_) {
+    glUniformMatrix4fv(uniforms_.matrix, 1, GL_FALSE, kIdentity.data());
+    glUniform4f(uniforms_.worldY, 0, 0, 0, 0);
+    glUniform4f(uniforms_.tint, 1, 1, 1, 1);
+    glUniform4f(uniforms_.uvTransform, 0, 0, 1, 1);
+    glUniform1f(uniforms_.clipAbove, kNoClip);
+    streamUniforms_ = true;
+  }
+  glBindVertexArray(streamArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, stream_);
+  if (streamUsed_ + batch_.size() > kStreamVertices) {
+    // New storage; the draws already made keep reading the old.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kStreamVertices * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+    streamUsed_ = 0;
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(streamUsed_ * sizeof(Vertex)),
+                  static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data());
+  glDrawArrays(GL_TRIANGLES, static_cast<GLint>(streamUsed_), static_cast<GLsizei>(batch_.size()));
+  streamUsed_ += batch_.size();
   ++stats_.drawCalls;
   batch_.clear();
 }
@@ -500,16 +541,10 @@ GLuint GlesBackend::Sampler(TextureFilter filter, TextureWrap wrap) const {
   return samplers_[(filter == TextureFilter::Nearest ? 1 : 0) | (wrap == TextureWrap::Repeat ? 2 : 0)];
 }
 
-std::uint64_t GlesBackend::HashOf(const Picture& picture) {
-  auto [it, fresh] = hashes_.try_emplace(&picture, 0);
-  if (fresh) it->second = HashPixels(picture);
-  return it->second;
-}
-
-GLuint GlesBackend::OwnTexture(const Picture& picture, std::uint64_t hash) {
+GLuint GlesBackend::OwnTexture(const Picture& picture) {
   Texture& t = textures_[&picture];
   t.lastUse = pictures_;
-  if (t.name != 0 && t.hash == hash && t.width == picture.width && t.height == picture.height) return t.name;
+  if (t.name != 0 && t.stamp == picture.stamp() && t.width == picture.width && t.height == picture.height) return t.name;
   const int limit = context_->maxTextureSize();
   const Picture* source = &picture;
   Picture scaled;
@@ -530,7 +565,7 @@ GLuint GlesBackend::OwnTexture(const Picture& picture, std::uint64_t hash) {
   else
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, source->width, source->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  source->pixels.data());
-  t.hash = hash;
+  t.stamp = picture.stamp();
   t.width = picture.width;
   t.height = picture.height;
   ++stats_.textureUploads;
@@ -543,17 +578,16 @@ std::optional<GlesBackend::Sampled> GlesBackend::Sample(const Picture* picture, 
     const Vector2 w = atlas_.WhiteUv();
     return Sampled{atlas_.firstPage(), true, {w.x, w.y, 0, 0}};
   }
-  const std::uint64_t hash = HashOf(*picture);
   if (uvInUnit && state.wrap == TextureWrap::Clamp && TextureAtlas::Fits(*picture)) {
-    auto place = atlas_.Find(*picture, hash);
+    auto place = atlas_.Find(*picture);
     if (!place) {
       Flush();
       atlas_.Reset();
-      place = atlas_.Find(*picture, hash);
+      place = atlas_.Find(*picture);
     }
     if (place) return Sampled{place->texture, true, place->uv};
   }
-  return Sampled{OwnTexture(*picture, hash), false, Rect::Unit()};
+  return Sampled{OwnTexture(*picture), false, Rect::Unit()};
 }
 
 void GlesBackend::Append(const ClipVertex* corners, int count, const DrawState& state) {
@@ -667,13 +701,14 @@ bool GlesBackend::DrawMesh(RenderTarget& target, const MeshDraw& draw) {
   SetState({sampled->texture, state.filter, sampled->atlas ? TextureWrap::Clamp : state.wrap, state.blend,
             state.depthTest, state.depthWrite});
   const std::array<float, 16> matrix = MeshMatrix(draw.world, draw.projection);
-  glUniformMatrix4fv(draw_.Uniform("uMatrix"), 1, GL_FALSE, matrix.data());
+  glUniformMatrix4fv(uniforms_.matrix, 1, GL_FALSE, matrix.data());
   const WorldMatrix& w = draw.world;
-  Uniform(draw_, "uWorldY", w.axisX.y, w.axisY.y, w.axisZ.y, w.origin.y);
-  Uniform(draw_, "uTint", state.tint.r, state.tint.g, state.tint.b, state.tint.a);
+  glUniform4f(uniforms_.worldY, w.axisX.y, w.axisY.y, w.axisZ.y, w.origin.y);
+  glUniform4f(uniforms_.tint, state.tint.r, state.tint.g, state.tint.b, state.tint.a);
   const Rect& r = sampled->uv;
-  Uniform(draw_, "uUvTransform", r.x, r.y, r.width, r.height);
-  glUniform1f(draw_.Uniform("uClipAbove"), draw.clipAbove != nullptr ? *draw.clipAbove : kNoClip);
+  glUniform4f(uniforms_.uvTransform, r.x, r.y, r.width, r.height);
+  glUniform1f(uniforms_.clipAbove, draw.clipAbove != nullptr ? *draw.clipAbove : kNoClip);
+  streamUniforms_ = false;
   glBindVertexArray(vertexArray_);
   glBindBuffer(GL_ARRAY_BUFFER, b.vertices);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indices);
@@ -690,6 +725,7 @@ bool GlesBackend::DrawMesh(RenderTarget& target, const MeshDraw& draw) {
 }
 
 void GlesBackend::DrawFullView(const GlesProgram& program) {
+  applied_.reset();
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -713,6 +749,7 @@ void GlesBackend::Clear(const Camera& camera, const std::optional<Projection>& p
   top->needDepth = false;
   if (flags != CameraClearFlags::Depth) top->needColor = false;
   if (!Drawing(target)) return;
+  applied_.reset();
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearDepthf(1.0f);
@@ -720,7 +757,7 @@ void GlesBackend::Clear(const Camera& camera, const std::optional<Projection>& p
   if (flags == CameraClearFlags::Depth) return;
   if (flags == CameraClearFlags::Skybox && projection) {
     if (const Picture* image = CameraBackgroundImage(camera)) {
-      const GLuint texture = OwnTexture(*image, HashOf(*image));
+      const GLuint texture = OwnTexture(*image);
       const float w = static_cast<float>(target.width()), h = static_cast<float>(target.height());
       const float scale = std::max(w / static_cast<float>(image->width), h / static_cast<float>(image->height));
       cameraImage_.Use();

@@ -8,7 +8,7 @@
 // - each mesh has a vertex and an index buffer, made when first drawn and again only when its contents
 //   change (a hash of its arrays tells);
 // - small pictures (glyphs, icons) sit in a TextureAtlas; larger ones have textures of their own, sent
-//   again when their pixels change; a picture larger than the GPU takes is scaled down, with a log line;
+//   again when their pixels change (a new stamp tells); a picture larger than the GPU takes is scaled down, with a log line;
 // - quads and polygons with the same texture, filter and depth and blend state are drawn together, in
 //   the order they came, so a screen of labels takes a few draw calls.
 // Depth and blending follow the software rasteriser (Rasterizer.h): depth 0 near to 1 far, strictly
@@ -17,6 +17,7 @@
 // the middle of a picture drops that picture whole, and the target keeps its last finished one.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -64,6 +65,7 @@ class GlesBackend final : public RenderBackend {
   // Shows the target on the host's surface, if there is one.
   void Present(const RenderTarget& target) override;
   bool presents() const override { return context_->hasSurface(); }
+  void LeaveThread() override;
 
   void Clear(const Camera& camera, const std::optional<Projection>& projection, RenderTarget& target) override;
   void DrawTriangle(RenderTarget& target, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
@@ -105,7 +107,7 @@ class GlesBackend final : public RenderBackend {
   };
   struct Texture {
     GLuint name = 0;
-    std::uint64_t hash = 0;
+    std::uint64_t stamp = 0;  // of the pixels it holds
     int width = 0, height = 0;
     std::uint64_t lastUse = 0;
   };
@@ -135,11 +137,11 @@ class GlesBackend final : public RenderBackend {
   void ReadBack(OpenPicture& open);
   void Flush();
   void SetState(const BatchKey& key);
+  void MakeStream();
   void DrawFullView(const GlesProgram& program);
   void Append(const ClipVertex* corners, int count, const DrawState& state);
-  std::uint64_t HashOf(const Picture& picture);
   std::optional<Sampled> Sample(const Picture* picture, const DrawState& state, bool uvInUnit);
-  GLuint OwnTexture(const Picture& picture, std::uint64_t hash);
+  GLuint OwnTexture(const Picture& picture);
   GLuint Sampler(TextureFilter filter, TextureWrap wrap) const;
   void Sweep();
 
@@ -147,14 +149,20 @@ class GlesBackend final : public RenderBackend {
   Options options_;
   std::uint64_t generation_ = 0;
   GlesProgram draw_, sky_, cameraImage_;
-  GLuint vertexArray_ = 0, stream_ = 0, pack_ = 0, skyTable_ = 0;
+  struct DrawUniforms {
+    GLint matrix = -1, worldY = -1, tint = -1, uvTransform = -1, clipAbove = -1, texture = -1, opaque = -1;
+  };
+  DrawUniforms uniforms_;
+  GLuint vertexArray_ = 0, streamArray_ = 0, stream_ = 0, pack_ = 0, skyTable_ = 0;
+  std::size_t streamUsed_ = 0;  // vertices written into the stream buffer's current storage
+  std::optional<BatchKey> applied_;     // the GL state last set for drawing, none when unknown
+  bool streamUniforms_ = false;         // the draw program's uniforms hold the stream's values
   GLuint samplers_[4] = {};
   std::size_t packSize_ = 0;
   TextureAtlas atlas_;
   std::unordered_map<const RenderTarget*, TargetBuffers> targets_;
   std::unordered_map<const Picture*, Texture> textures_;
   std::unordered_map<const Mesh*, MeshBuffers> meshes_;
-  std::unordered_map<const Picture*, std::uint64_t> hashes_;  // within the outermost picture
   std::vector<OpenPicture> open_;
   std::vector<Vertex> batch_;
   BatchKey batchKey_;

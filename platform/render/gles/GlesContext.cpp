@@ -167,6 +167,10 @@ GlesContext::~GlesContext() {
 }
 
 bool GlesContext::MakeCurrent() { return state_->Current(); }
+void GlesContext::Release() {
+  if (state_->context != EGL_NO_CONTEXT && eglGetCurrentContext() == state_->context)
+    eglMakeCurrent(state_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
 bool GlesContext::lost() const { return state_->context == EGL_NO_CONTEXT; }
 std::uint64_t GlesContext::generation() const { return state_->generation; }
 int GlesContext::maxTextureSize() const { return state_->maxTexture; }

@@ -6,7 +6,8 @@
 // (on Android an ANativeWindow); without one, a pbuffer of the given size stands in for it.
 // A context can be lost (an app sent to the background) and made again: generation() changes with
 // every new context, which tells its users that every name they held is gone.
-// One thread: the module's.
+// One thread at a time: it is current on the thread that last drew, until that thread lets it go
+// (Release), after which another may make it current.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,8 +22,10 @@ class GlesContext {
   GlesContext(const GlesContext&) = delete;
   GlesContext& operator=(const GlesContext&) = delete;
 
-  // Makes the context current on this thread; false while it is lost.
+  // Makes the context current on this thread; false while it is lost, or while another thread holds it.
   bool MakeCurrent();
+  // Lets go of the context on this thread, if it is current here.
+  void Release();
   bool lost() const;
   std::uint64_t generation() const;
   int maxTextureSize() const;

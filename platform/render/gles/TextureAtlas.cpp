@@ -1,5 +1,8 @@
 #include "platform/render/gles/TextureAtlas.h"
 
+#define XXH_INLINE_ALL  // no libxxhash to bundle with the module
+#include <xxhash.h>
+
 #include <algorithm>
 
 namespace lotus {
@@ -7,6 +10,14 @@ namespace lotus {
 namespace {
 // The corner of each page holds white texels for untextured drawing.
 constexpr int kWhiteSide = 4;
+// Stamps that pictures made anew for each frame leave behind; past this many they are forgotten
+// together, and a picture still in use is found again by its pixels.
+constexpr std::size_t kMaxStamps = 16384;
+
+std::uint64_t HashPixels(const Picture& picture) {
+  const std::uint64_t seed = static_cast<std::uint64_t>(picture.width) << 32 | static_cast<std::uint32_t>(picture.height);
+  return XXH3_64bits_withSeed(picture.pixels.data(), picture.pixels.size() * sizeof(Color32), seed);
+}
 }  // namespace
 
 TextureAtlas::~TextureAtlas() { Delete(); }
@@ -20,6 +31,7 @@ void TextureAtlas::Delete() {
 void TextureAtlas::Forget() {
   pages_.clear();
   places_.clear();
+  stamps_.clear();
 }
 
 void TextureAtlas::MakePage(Page& page) {
@@ -61,8 +73,19 @@ bool TextureAtlas::Allocate(Page& page, int w, int h, int& x, int& y) {
   return true;
 }
 
-std::optional<TextureAtlas::Place> TextureAtlas::Find(const Picture& picture, std::uint64_t hash) {
-  if (auto it = places_.find(hash); it != places_.end()) return it->second;
+std::optional<TextureAtlas::Place> TextureAtlas::Find(const Picture& picture) {
+  if (auto it = stamps_.find(picture.stamp()); it != stamps_.end()) return it->second;
+  ++hashes_;
+  const std::uint64_t hash = HashPixels(picture);
+  const auto known = places_.find(hash);
+  const std::optional<Place> place = known != places_.end() ? std::optional<Place>(known->second) : Upload(picture, hash);
+  if (!place) return std::nullopt;
+  if (stamps_.size() >= kMaxStamps) stamps_.clear();
+  stamps_.emplace(picture.stamp(), *place);
+  return place;
+}
+
+std::optional<TextureAtlas::Place> TextureAtlas::Upload(const Picture& picture, std::uint64_t hash) {
   const int w = picture.width + 2, h = picture.height + 2;
   if (pages_.empty()) firstPage();
   int x = 0, y = 0;
@@ -100,6 +123,7 @@ std::optional<TextureAtlas::Place> TextureAtlas::Find(const Picture& picture, st
 
 void TextureAtlas::Reset() {
   places_.clear();
+  stamps_.clear();
   for (Page& p : pages_) {
     p.shelfX = kWhiteSide;
     p.shelfY = 0;

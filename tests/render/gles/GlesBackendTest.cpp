@@ -172,6 +172,45 @@ TEST_F(GlesBackendTest, ManySmallPicturesDrawFromTheAtlasInOneCall) {
   EXPECT_GE(Compare(soft, target->color).share(), 0.99);
 }
 
+// The GPU keeps its copies of pictures by their stamps: a picture whose pixels are written in place
+// and marked changed, or that is given other pixels by assignment (at the same address), is drawn with
+// its new pixels and sent once more; one left alone is not sent again. Small pictures live in the
+// atlas, large ones in textures of their own.
+TEST_F(GlesBackendTest, APictureIsSentAgainOnlyWhenItsStampChanges) {
+  struct Case {
+    const char* name;
+    int side;
+    bool atlas;
+  };
+  for (const Case& c : {Case{"atlas entry", 16, true}, Case{"own texture", 300, false}}) {
+    SCOPED_TRACE(c.name);
+    auto picture = std::make_shared<Picture>(c.side, c.side, Color32{255, 0, 0, 255});
+    auto painter = std::make_shared<CallPainter>();
+    painter->paint = [&](RenderTarget& t) {
+      const Vector2 corners[4] = {{0, 0}, {0, 64}, {64, 64}, {64, 0}};
+      service().backend().DrawScreenQuad(t, corners, Color::White(), picture.get(), Rect::Unit());
+    };
+    service().AddPainter(painter);
+    GlesBackend& gpu = UseGpu();
+    auto sent = [&] { return c.atlas ? gpu.stats().atlasUploads : gpu.stats().textureUploads; };
+    Render();
+    Render();
+    EXPECT_EQ(sent(), 1u);
+    EXPECT_TRUE(Near(Pixel(32, 32), kRed));
+    for (Color32& p : picture->pixels) p = Color32{0, 0, 255, 255};
+    picture->Changed();
+    Render();
+    EXPECT_TRUE(Near(Pixel(32, 32), Color32{0, 0, 255, 255}));
+    EXPECT_EQ(sent(), 2u);
+    *picture = Picture(c.side, c.side, Color32{0, 255, 0, 255});
+    Render();
+    Render();
+    EXPECT_TRUE(Near(Pixel(32, 32), Color32{0, 255, 0, 255}));
+    EXPECT_EQ(sent(), 3u);
+    service().RemovePainter(painter);
+  }
+}
+
 TEST_F(GlesBackendTest, AContextLostMidPictureDropsThatPictureWholeAndComesBackRemade) {
   AddMesh("Cube", Mesh::Cube(), {0, 0, 5}, MaterialOf(Color::Red()))->transform().SetEulerAngles({20, 30, 0});
   GlesBackend& gpu = UseGpu();

@@ -224,7 +224,7 @@ public final class LotusAR {
 
     public static native int nativeSetPaused(long module, boolean paused);
 
-    // ==== The GPU renderer and the host's surface (call from the module's thread, between frames) ====
+    // ==== The GPU renderer and the host's surface (from any thread; each runs between two frames) ====
 
     /** "software" (the default) or "gles"; false when the GPU renderer cannot run (the log says why). */
     public static native boolean nativeSetRenderer(long module, String renderer);
