@@ -158,7 +158,7 @@ TEST(CameraImageTest, RgbaFramesKeepTheirBytesAndTurnTheSameWay) {
 // texture) must see that these are other pixels.
 TEST(CameraImageTest, APictureUsedAgainForTheNextFrameIsStampedAnew) {
   for (const CameraPixels layout : {CameraPixels::Nv21, CameraPixels::Yuv420}) {
-    const auto planes = Make(layout, layout == CameraPixels::Nv21 ? 2 : 1, 90);
+    const auto planes = Make(layout, layout == CameraPixels::Nv21 ? 2 : 1, 90, kW, kH);
     Picture out;
     lotus::CameraScratch scratch;
     lotus::ConvertCameraImage(planes.image, out, scratch);
