@@ -4,7 +4,8 @@
 // Counters: draw calls a picture (for "none", the draws handed over); the time of building and
 // handing over the picture (submit_ms: everything but the wait for the read-back) and that wait
 // (readback_ms); submit_cpu_ms is this thread's processor time of the same, less the copy out of the
-// read-back. The GPU backend's own submission is its figure less that of "none".
+// read-back. The GPU backend's own submission is its figure less that of "none"; backend_ms times it
+// directly, as the wall time inside the GPU backend's calls less the read-backs.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -92,6 +93,13 @@ void BM_GuidedNavigationPicture(benchmark::State& state) {
         state.counters["texture_uploads"] = static_cast<double>(after.textureUploads - before.textureUploads) / n;
         state.counters["readbacks"] = static_cast<double>(after.readBacks - before.readBacks) / n;
         state.counters["readback_cpu_ms"] = (after.readBackCpuSeconds - before.readBackCpuSeconds) * 1e3 / n;
+      }
+      if (gpu) {
+        // The time inside the backend's own calls, the read-backs left out: submission itself, beside
+        // the whole frame's processor time less the scene's own (submit_cpu_ms less the no-pixels run).
+        const auto after = gpu->stats();
+        state.counters["backend_ms"] =
+            ((after.submitSeconds - before.submitSeconds) - (after.readBackSeconds - before.readBackSeconds)) * 1e3 / n;
       }
       // This thread's processor time, the copy out of the read-back left out.
       state.counters["submit_cpu_ms"] = (cpu - (gpu ? gpu->stats().readBackCpuSeconds - copied : 0)) * 1e3 / n;

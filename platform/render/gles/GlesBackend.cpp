@@ -203,6 +203,27 @@ bool GlesBackend::Live() {
   return true;
 }
 
+// Times the outermost of the backend's calls under way, for Stats::submitSeconds. The steady clock
+// (not the thread's processor clock, a system call each time) keeps the timing out of what it times.
+class GlesBackend::Entered {
+ public:
+  explicit Entered(GlesBackend& backend) : backend_(backend), outer_(backend.entered_++ == 0) {
+    if (outer_) start_ = std::chrono::steady_clock::now();
+  }
+  ~Entered() {
+    --backend_.entered_;
+    if (outer_)
+      backend_.stats_.submitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  }
+  Entered(const Entered&) = delete;
+  Entered& operator=(const Entered&) = delete;
+
+ private:
+  GlesBackend& backend_;
+  bool outer_;
+  std::chrono::steady_clock::time_point start_{};
+};
+
 void GlesBackend::LeaveThread() {
   // An open picture keeps the context: its turn is not over.
   if (open_.empty()) context_->Release();
@@ -222,6 +243,7 @@ GlesBackend::OpenPicture* GlesBackend::Top(const RenderTarget& target) {
 }
 
 void GlesBackend::BeginPicture(RenderTarget& target) {
+  const Entered entered(*this);
   if (OpenPicture* top = Top(target)) {
     ++top->nesting;
     return;
@@ -235,6 +257,7 @@ void GlesBackend::BeginPicture(RenderTarget& target) {
 }
 
 void GlesBackend::EndPicture(RenderTarget& target) {
+  const Entered entered(*this);
   OpenPicture* top = Top(target);
   if (top == nullptr || --top->nesting > 0) return;
   if (!top->software && !top->abandoned && Live()) {
@@ -255,6 +278,7 @@ void GlesBackend::EndPicture(RenderTarget& target) {
 }
 
 void GlesBackend::Sync(RenderTarget& target) {
+  const Entered entered(*this);
   OpenPicture* top = Top(target);
   if (top == nullptr || top->software || top->abandoned || !Live()) return;
   Flush();
@@ -262,6 +286,7 @@ void GlesBackend::Sync(RenderTarget& target) {
 }
 
 void GlesBackend::Present(const RenderTarget& target) {
+  const Entered entered(*this);
   if (!context_->hasSurface() || !Live()) return;
   auto it = targets_.find(&target);
   if (it == targets_.end()) return;
@@ -329,6 +354,7 @@ class GlesBackend::PendingRead final : public PendingPicture {
 };
 
 std::shared_ptr<PendingPicture> GlesBackend::ReadLater(RenderTarget& target) {
+  const Entered entered(*this);
   OpenPicture* top = Top(target);
   if (top == nullptr || top->software || top->abandoned || !Live() || !Drawing(target)) return nullptr;
   Flush();
@@ -623,6 +649,7 @@ void GlesBackend::Append(const ClipVertex* corners, int count, const DrawState& 
 
 void GlesBackend::DrawTriangle(RenderTarget& target, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
                                const DrawState& state) {
+  const Entered entered(*this);
   OpenPicture* top = Top(target);
   if (top != nullptr && top->software) return fallback_.DrawTriangle(target, a, b, c, state);
   if (!Drawing(target)) return;
@@ -631,6 +658,7 @@ void GlesBackend::DrawTriangle(RenderTarget& target, const ClipVertex& a, const 
 }
 
 void GlesBackend::DrawPolygon(RenderTarget& target, const ClipPolygon& polygon, const DrawState& state) {
+  const Entered entered(*this);
   OpenPicture* top = Top(target);
   if (top != nullptr && top->software) return fallback_.DrawPolygon(target, polygon, state);
   if (!Drawing(target)) return;
@@ -639,6 +667,7 @@ void GlesBackend::DrawPolygon(RenderTarget& target, const ClipPolygon& polygon, 
 
 void GlesBackend::DrawQuad(const Projection& projection, RenderTarget& target, const Vector3 worldCorners[4],
                            Color color, const Picture* texture, Rect uv, bool depthTest) {
+  const Entered entered(*this);
   Vector4 clip[4];
   for (int i = 0; i < 4; ++i) clip[i] = projection.ToClip(worldCorners[i]);
   DrawPolygon(target, QuadPolygon(clip, uv), QuadState(texture, color, depthTest));
@@ -646,6 +675,7 @@ void GlesBackend::DrawQuad(const Projection& projection, RenderTarget& target, c
 
 void GlesBackend::DrawScreenQuad(RenderTarget& target, const Vector2 screenCorners[4], Color color,
                                  const Picture* texture, Rect uv) {
+  const Entered entered(*this);
   if (target.width() <= 0 || target.height() <= 0) return;
   const float w = static_cast<float>(target.width()), h = static_cast<float>(target.height());
   Vector4 clip[4];
@@ -654,6 +684,7 @@ void GlesBackend::DrawScreenQuad(RenderTarget& target, const Vector2 screenCorne
 }
 
 bool GlesBackend::DrawMesh(RenderTarget& target, const MeshDraw& draw) {
+  const Entered entered(*this);
   OpenPicture* top = Top(target);
   if (top != nullptr && top->software) return false;
   if (!Drawing(target)) return true;
@@ -739,6 +770,7 @@ void GlesBackend::DrawFullView(const GlesProgram& program) {
 }
 
 void GlesBackend::Clear(const Camera& camera, const std::optional<Projection>& projection, RenderTarget& target) {
+  const Entered entered(*this);
   OpenPicture* top = Top(target);
   if (top != nullptr && top->software) return fallback_.Clear(camera, projection, target);
   const CameraClearFlags flags = camera.clearFlags;

@@ -44,6 +44,9 @@ class GlesBackend final : public RenderBackend {
     std::uint64_t readBacks = 0;
     double readBackSeconds = 0;     // waiting for the GPU's pictures to come back, wall time
     double readBackCpuSeconds = 0;  // of which this thread's processor time (the copy out)
+    // Wall time the calling thread spent inside the backend's calls (read-backs included): what
+    // handing the pictures to the GPU costs it, apart from the scene's own work around them.
+    double submitSeconds = 0;
     std::uint64_t contexts = 0;  // contexts whose objects were made
     std::size_t textures = 0, meshes = 0, targets = 0;  // held now
   };
@@ -79,6 +82,7 @@ class GlesBackend final : public RenderBackend {
   std::uint64_t drawCalls() const override { return stats_.drawCalls; }
 
  private:
+  class Entered;
   struct Vertex {
     float x, y, z, w, u, v, r, g, b, a;
   };
@@ -168,6 +172,7 @@ class GlesBackend final : public RenderBackend {
   BatchKey batchKey_;
   std::uint64_t pictures_ = 0;
   Stats stats_;
+  int entered_ = 0;  // calls of the backend under way on this thread (they nest)
   Rasterizer fallbackRasterizer_;
   SoftwareBackend fallback_{fallbackRasterizer_};
 };
