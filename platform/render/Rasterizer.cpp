@@ -224,9 +224,9 @@ bool BytesRoundTrip() {
 
 }  // namespace
 
-// An untinted picture on a screen-aligned quad without depth (the camera picture behind the view, a
-// raw image): every row samples the same columns, so their texel spans are worked out once per
-// triangle; an opaque texel is stored as sampled, a clear one skipped, and only the rest is blended,
+// A picture of one flat colour on a screen-aligned quad without depth (the camera picture behind the
+// view, a raw image, a sprite, a glyph): every row samples the same columns, so their texel spans are
+// worked out once per triangle; a clear texel is skipped, and the rest tinted, stored or blended,
 // each exactly as the per-pixel work does it.
 struct detail::BlitColumns {
   bool valid = false;
@@ -240,39 +240,44 @@ void detail::BlitColumnsDeleter::operator()(BlitColumns* columns) const { delete
 
 namespace {
 
-std::uint64_t BlitSpan(const Span& span, const DrawState& state, const detail::TexelGrid& texture,
+// kTinted: the texel times a flat colour other than white, then stored, skipped or blended as the
+// per-pixel work does; untinted, an opaque texel is stored as sampled (see BytesRoundTrip).
+template <bool kTinted>
+std::uint64_t BlitSpan(const Span& span, const DrawState& state, const Color& flat, const detail::TexelGrid& texture,
                        const detail::TexelRow& row, const detail::TexelSpan* cols, const int* nearestCols) {
   Color32* const pixels = span.pixels;
   const int count = span.count;
   const float* const unit = Unit().data();
   const bool bilinear = state.filter != TextureFilter::Nearest;
+  const Color tint = flat;
   std::uint64_t written = 0;
   for (int i = 0; i < count; ++i) {
     Color32 t;
     if (bilinear) {
       const detail::TexelSpan& x = cols[i];
       const detail::TexelSpan& y = row.y;
-      const Color32 a = texture.at(x.first, y.first), b = texture.at(x.second, y.first);
-      const Color32 c = texture.at(x.first, y.second), d = texture.at(x.second, y.second);
-      t = {detail::Mix(a.r, b.r, c.r, d.r, x.weight, y.weight), detail::Mix(a.g, b.g, c.g, d.g, x.weight, y.weight),
-           detail::Mix(a.b, b.b, c.b, d.b, x.weight, y.weight), detail::Mix(a.a, b.a, c.a, d.a, x.weight, y.weight)};
+      t = detail::MixTexels(texture.at(x.first, y.first), texture.at(x.second, y.first), texture.at(x.first, y.second),
+                            texture.at(x.second, y.second), x.weight, y.weight);
     } else {
       t = texture.at(nearestCols[i], row.nearest);
     }
-    if (t.a == 255) {
-      pixels[i] = {t.r, t.g, t.b, 255};
-    } else if (t.a == 0) {
-      continue;
+    if (t.a == 0) continue;  // whatever the tint, its alpha times 0 is not above 0
+    if constexpr (kTinted) {
+      const Color src{tint.r * unit[t.r], tint.g * unit[t.g], tint.b * unit[t.b], tint.a * unit[t.a]};
+      if (!(src.a > 0.0f)) continue;
+      if (src.a >= 1.0f) pixels[i] = {ToByte(src.r), ToByte(src.g), ToByte(src.b), 255};
+      else Blend(pixels[i], src);
     } else {
-      Blend(pixels[i], Color{unit[t.r], unit[t.g], unit[t.b], unit[t.a]});
+      if (t.a == 255) pixels[i] = {t.r, t.g, t.b, 255};
+      else Blend(pixels[i], Color{unit[t.r], unit[t.g], unit[t.b], unit[t.a]});
     }
     ++written;
   }
   return written;
 }
 
-std::uint64_t Blit(detail::BlitColumns& c, const Span& span, const DrawState& state, const detail::TexelGrid& grid,
-                   std::int64_t lo, std::int64_t hi) {
+std::uint64_t Blit(detail::BlitColumns& c, const Span& span, const DrawState& state, const Color& flat,
+                   const detail::TexelGrid& grid, std::int64_t lo, std::int64_t hi) {
   const float w = 1.0f / (span.base[kInvW] + span.step[kInvW] * 0.0f);
   const float baseU = span.base[kU], stepU = span.step[kU];
   // Rows of one triangle share their columns; compared by value, so any change makes them afresh.
@@ -292,7 +297,9 @@ std::uint64_t Blit(detail::BlitColumns& c, const Span& span, const DrawState& st
     }
   }
   const detail::TexelRow row = detail::RowOf(grid, (span.base[kV] + span.step[kV] * 0.0f) * w, state.filter, state.wrap);
-  return BlitSpan(span, state, grid, row, c.spans.data(), c.nearest.data());
+  const bool white = flat.r == 1.0f && flat.g == 1.0f && flat.b == 1.0f && flat.a == 1.0f && BytesRoundTrip();
+  return white ? BlitSpan<false>(span, state, flat, grid, row, c.spans.data(), c.nearest.data())
+               : BlitSpan<true>(span, state, flat, grid, row, c.spans.data(), c.nearest.data());
 }
 
 // Below this many pixels a triangle's table costs more than blending each pixel.
@@ -471,8 +478,7 @@ void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corne
   std::optional<FlatFill> fill;
   if (flatFill) fill.emplace(state.blend ? flat : Color{flat.r, flat.g, flat.b, 1.0f});
   const bool blit = shortcuts && textured && affine && !varyingColor && state.blend && !state.depthTest &&
-                    !state.depthWrite && gx[kV] == 0 && gy[kU] == 0 && flat.r == 1.0f && flat.g == 1.0f &&
-                    flat.b == 1.0f && flat.a == 1.0f && BytesRoundTrip();
+                    !state.depthWrite && gx[kV] == 0 && gy[kU] == 0;
   detail::TexelGrid grid{nullptr, 0, 0};
   if (blit) {
     grid = {state.texture->pixels.data(), state.texture->width, state.texture->height};
@@ -501,7 +507,7 @@ void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corne
     span.depth = depth + first;
     span.count = static_cast<int>(hi - lo + 1);
     if (blit) {
-      pixelsWritten_ += Blit(*blit_, span, drawState, grid, lo, hi);
+      pixelsWritten_ += Blit(*blit_, span, drawState, flat, grid, lo, hi);
       continue;
     }
     pixelsWritten_ += fill ? fill->Fill(span, drawState) : shade(span, drawState, flat);

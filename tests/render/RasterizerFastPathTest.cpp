@@ -13,6 +13,7 @@
 #include "platform/render/CameraClear.h"
 #include "platform/render/Projection.h"
 #include "platform/render/Rasterizer.h"
+#include "platform/render/TextureSampler.h"
 #include "render/RenderFixture.h"
 
 namespace lotus {
@@ -143,9 +144,31 @@ TEST(RasterizerShortcuts, AQuadFacingTheCameraBarTheLastBitsIsDrawnAsFacing) {
   }
 }
 
-TEST(RasterizerShortcuts, AnUntintedPictureOnTheScreenIsBlittedAsEachPixelWouldBeDrawn) {
+TEST(RasterizerShortcuts, FourChannelsMixedAtOnceAreMixedOneByOne) {
+  // Every weight pair, with texels at the extremes and random ones between.
+  Picture texels = test::RandomPicture(64, 4, 11, false);
+  texels.pixels[0] = {255, 255, 255, 255};
+  texels.pixels[1] = {255, 255, 255, 255};
+  texels.pixels[2] = {255, 255, 255, 255};
+  texels.pixels[3] = {255, 255, 255, 255};
+  texels.pixels[4] = {0, 255, 0, 255};
+  int wrong = 0;
+  for (int wx = 0; wx <= 256; ++wx)
+    for (int wy = 0; wy <= 256; ++wy) {
+      const std::size_t k = static_cast<std::size_t>((wx * 7 + wy * 3) % 61);
+      const Color32 a = texels.pixels[k], b = texels.pixels[k + 1], c = texels.pixels[k + 2], d = texels.pixels[k + 3];
+      const Color32 m = detail::MixTexels(a, b, c, d, wx, wy);
+      wrong += m.r != detail::Mix(a.r, b.r, c.r, d.r, wx, wy) || m.g != detail::Mix(a.g, b.g, c.g, d.g, wx, wy) ||
+               m.b != detail::Mix(a.b, b.b, c.b, d.b, wx, wy) || m.a != detail::Mix(a.a, b.a, c.a, d.a, wx, wy);
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(RasterizerShortcuts, APictureOnTheScreenIsBlittedAsEachPixelWouldBeDrawn) {
   // The camera picture behind the view: a full-screen quad of a picture, scaled up; and the same with
-  // clear and half-clear texels, which must be skipped and blended as before.
+  // clear and half-clear texels, which must be skipped and blended as before; untinted, and tinted
+  // as a glyph or a faded sprite is.
+  for (const Color tint : {Color::White(), Color{0.9f, 0.35f, 0.1f, 1.0f}, Color{1, 1, 1, 0.45f}})
   for (bool opaque : {true, false})
     for (TextureFilter filter : {TextureFilter::Bilinear, TextureFilter::Nearest})
       for (TextureWrap wrap : {TextureWrap::Clamp, TextureWrap::Repeat}) {
@@ -156,6 +179,7 @@ TEST(RasterizerShortcuts, AnUntintedPictureOnTheScreenIsBlittedAsEachPixelWouldB
         state.texture = &camera;
         state.filter = filter;
         state.wrap = wrap;
+        state.tint = tint;
         state.depthTest = false;
         state.depthWrite = false;
         state.blend = true;
@@ -166,7 +190,8 @@ TEST(RasterizerShortcuts, AnUntintedPictureOnTheScreenIsBlittedAsEachPixelWouldB
           r.DrawPolygon(t, Quad(t, 20.5f, 30.25f, 150, 170, 0, 1), state);  // a second quad: other columns
         });
         EXPECT_EQ(b.fast.color.pixels, b.slow.color.pixels)
-            << "opaque " << opaque << " filter " << static_cast<int>(filter) << " wrap " << static_cast<int>(wrap);
+            << "opaque " << opaque << " filter " << static_cast<int>(filter) << " wrap " << static_cast<int>(wrap)
+            << " tint alpha " << tint.a << " red " << tint.r;
         EXPECT_EQ(b.fastWritten, b.slowWritten);
         if (opaque) {
           EXPECT_EQ(b.fastWritten, 200u * 300u + 130u * 140u);
