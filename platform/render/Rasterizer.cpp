@@ -225,42 +225,66 @@ bool BytesRoundTrip() {
 }  // namespace
 
 // A picture of one flat colour on a screen-aligned quad without depth (the camera picture behind the
-// view, a raw image, a sprite, a glyph): every row samples the same columns, so their texel spans are
-// worked out once per triangle; a clear texel is skipped, and the rest tinted, stored or blended,
-// each exactly as the per-pixel work does it.
+// view, a raw image, a sprite, a glyph): every row of a triangle samples the same columns, so their
+// texel spans are worked out once per triangle, from its first column; and rows that read the same
+// texel row share its step across, kept for the two texel rows last read. A clear texel is skipped,
+// and the rest tinted, stored or blended as the per-pixel work does it. Bilinear columns stepping from
+// the triangle's first column rather than each row's may round a texture coordinate by its last
+// bit the other way, which moves a weight by at most 1/256: at most one step of a channel.
 struct detail::BlitColumns {
-  bool valid = false;
-  std::int64_t lo = -1, hi = -1;
-  float baseU = 0, stepU = 0, w = 0;
+  std::int64_t first = 0;  // the triangle's first column
   std::vector<TexelSpan> spans;
-  std::vector<int> nearest;
+  std::vector<int> nearest, rowNearest;
+  struct Across {
+    int texelRow = -1;
+    std::vector<std::uint64_t> mixed;  // per column, MixAcross of that texel row
+  };
+  Across across[2];
+
+  // The triangle's columns from `first` on, `u` the coordinate (divided by w) at the first one's centre.
+  void Start(std::int64_t firstColumn, int count, float u, float stepU, float w, int width, TextureWrap wrap) {
+    first = firstColumn;
+    spans.resize(static_cast<std::size_t>(count));
+    nearest.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      const float t = (u + stepU * static_cast<float>(i)) * w;
+      spans[static_cast<std::size_t>(i)] = BilinearSpan(t, width, wrap);
+      nearest[static_cast<std::size_t>(i)] = NearestTexel(t, width, wrap);
+    }
+    across[0].texelRow = across[1].texelRow = -1;
+  }
+
+  // The step across of texel row `y` at every column, made when neither kept row is it; `keep` is
+  // the other row this span needs, which is not overwritten.
+  const std::uint64_t* Row(const TexelGrid& grid, int y, int keep) {
+    for (Across& a : across)
+      if (a.texelRow == y) return a.mixed.data();
+    Across& slot = across[0].texelRow == keep ? across[1] : across[0];
+    slot.texelRow = y;
+    slot.mixed.resize(spans.size());
+    const Color32* row = &grid.at(0, y);
+    for (std::size_t i = 0; i < spans.size(); ++i)
+      slot.mixed[i] = MixAcross(row[spans[i].first], row[spans[i].second], spans[i].weight);
+    return slot.mixed.data();
+  }
 };
 
 void detail::BlitColumnsDeleter::operator()(BlitColumns* columns) const { delete columns; }
 
 namespace {
 
-// kTinted: the texel times a flat colour other than white, then stored, skipped or blended as the
-// per-pixel work does; untinted, an opaque texel is stored as sampled (see BytesRoundTrip).
+// kTinted: the texel times a flat colour other than white; untinted, an opaque texel is stored as
+// sampled (see BytesRoundTrip).
 template <bool kTinted>
-std::uint64_t BlitSpan(const Span& span, const DrawState& state, const Color& flat, const detail::TexelGrid& texture,
-                       const detail::TexelRow& row, const detail::TexelSpan* cols, const int* nearestCols) {
+std::uint64_t BlitSpan(const Span& span, const Color& flat, const detail::TexelSpan& y, const std::uint64_t* top,
+                       const std::uint64_t* bottom, const Color32* nearestRow, const int* nearestCols) {
   Color32* const pixels = span.pixels;
   const int count = span.count;
   const float* const unit = Unit().data();
-  const bool bilinear = state.filter != TextureFilter::Nearest;
   const Color tint = flat;
   std::uint64_t written = 0;
   for (int i = 0; i < count; ++i) {
-    Color32 t;
-    if (bilinear) {
-      const detail::TexelSpan& x = cols[i];
-      const detail::TexelSpan& y = row.y;
-      t = detail::MixTexels(texture.at(x.first, y.first), texture.at(x.second, y.first), texture.at(x.first, y.second),
-                            texture.at(x.second, y.second), x.weight, y.weight);
-    } else {
-      t = texture.at(nearestCols[i], row.nearest);
-    }
+    const Color32 t = top != nullptr ? detail::MixUp(top[i], bottom[i], y.weight) : nearestRow[nearestCols[i]];
     if (t.a == 0) continue;  // whatever the tint, its alpha times 0 is not above 0
     if constexpr (kTinted) {
       const Color src{tint.r * unit[t.r], tint.g * unit[t.g], tint.b * unit[t.b], tint.a * unit[t.a]};
@@ -277,29 +301,31 @@ std::uint64_t BlitSpan(const Span& span, const DrawState& state, const Color& fl
 }
 
 std::uint64_t Blit(detail::BlitColumns& c, const Span& span, const DrawState& state, const Color& flat,
-                   const detail::TexelGrid& grid, std::int64_t lo, std::int64_t hi) {
+                   const detail::TexelGrid& grid, std::int64_t lo) {
   const float w = 1.0f / (span.base[kInvW] + span.step[kInvW] * 0.0f);
-  const float baseU = span.base[kU], stepU = span.step[kU];
-  // Rows of one triangle share their columns; compared by value, so any change makes them afresh.
-  if (!c.valid || c.lo != lo || c.hi != hi || c.baseU != baseU || c.stepU != stepU || c.w != w) {
-    c.valid = true;
-    c.lo = lo;
-    c.hi = hi;
-    c.baseU = baseU;
-    c.stepU = stepU;
-    c.w = w;
-    c.spans.resize(static_cast<std::size_t>(span.count));
-    c.nearest.resize(static_cast<std::size_t>(span.count));
-    for (int i = 0; i < span.count; ++i) {
-      const float u = (baseU + stepU * static_cast<float>(i)) * w;
-      c.spans[static_cast<std::size_t>(i)] = detail::BilinearSpan(u, grid.width, state.wrap);
-      c.nearest[static_cast<std::size_t>(i)] = detail::NearestTexel(u, grid.width, state.wrap);
-    }
-  }
   const detail::TexelRow row = detail::RowOf(grid, (span.base[kV] + span.step[kV] * 0.0f) * w, state.filter, state.wrap);
+  const std::size_t offset = static_cast<std::size_t>(lo - c.first);
+  const std::uint64_t *top = nullptr, *bottom = nullptr;
+  const Color32* nearestRow = nullptr;
+  if (state.filter != TextureFilter::Nearest) {
+    top = c.Row(grid, row.y.first, row.y.second) + offset;
+    bottom = c.Row(grid, row.y.second, row.y.first) + offset;
+  } else {
+    nearestRow = &grid.at(0, row.nearest);
+  }
+  // A nearest texel has no weight to absorb a coordinate's last bit, so a row that starts elsewhere
+  // takes its columns from its own first pixel, as the per-pixel work does.
+  const int* nearestCols = c.nearest.data() + offset;
+  if (nearestRow != nullptr && offset != 0) {
+    c.rowNearest.resize(static_cast<std::size_t>(span.count));
+    for (int i = 0; i < span.count; ++i)
+      c.rowNearest[static_cast<std::size_t>(i)] =
+          detail::NearestTexel((span.base[kU] + span.step[kU] * static_cast<float>(i)) * w, grid.width, state.wrap);
+    nearestCols = c.rowNearest.data();
+  }
   const bool white = flat.r == 1.0f && flat.g == 1.0f && flat.b == 1.0f && flat.a == 1.0f && BytesRoundTrip();
-  return white ? BlitSpan<false>(span, state, flat, grid, row, c.spans.data(), c.nearest.data())
-               : BlitSpan<true>(span, state, flat, grid, row, c.spans.data(), c.nearest.data());
+  return white ? BlitSpan<false>(span, flat, row.y, top, bottom, nearestRow, nearestCols)
+               : BlitSpan<true>(span, flat, row.y, top, bottom, nearestRow, nearestCols);
 }
 
 // Below this many pixels a triangle's table costs more than blending each pixel.
@@ -483,7 +509,11 @@ void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corne
   if (blit) {
     grid = {state.texture->pixels.data(), state.texture->width, state.texture->height};
     if (!blit_) blit_.reset(new detail::BlitColumns);
-    blit_->valid = false;  // another texture or wrap may sample other columns
+    const double u = v0->attr[kU] + gx[kU] * (static_cast<double>(colLo) + 0.5 - v0->x) +
+                     gy[kU] * (static_cast<double>(rowLo) + 0.5 - v0->y);
+    blit_->Start(colLo, static_cast<int>(colHi - colLo + 1), static_cast<float>(u), static_cast<float>(gx[kU]),
+                 1.0f / (static_cast<float>(v0->attr[kInvW] + gx[kInvW] * 0.0 + gy[kInvW] * 0.0)), grid.width,
+                 state.wrap);
   }
 
   Color32* pixels = target.color.pixels.data();
@@ -507,7 +537,7 @@ void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corne
     span.depth = depth + first;
     span.count = static_cast<int>(hi - lo + 1);
     if (blit) {
-      pixelsWritten_ += Blit(*blit_, span, drawState, flat, grid, lo, hi);
+      pixelsWritten_ += Blit(*blit_, span, drawState, flat, grid, lo);
       continue;
     }
     pixelsWritten_ += fill ? fill->Fill(span, drawState) : shade(span, drawState, flat);

@@ -63,17 +63,21 @@ inline std::uint64_t SpreadChannels(const Color32& c) {
   return static_cast<std::uint64_t>(c.r) | (static_cast<std::uint64_t>(c.g) << 16) |
          (static_cast<std::uint64_t>(c.b) << 32) | (static_cast<std::uint64_t>(c.a) << 48);
 }
-[[gnu::always_inline]] inline Color32 MixTexels(const Color32& a, const Color32& b, const Color32& c, const Color32& d,
-                                                int wx, int wy) {
-  const std::uint64_t ix = static_cast<std::uint64_t>(256 - wx), x = static_cast<std::uint64_t>(wx);
+// The step across of two texels, every channel in its 16-bit lane; then the step up of two such.
+[[gnu::always_inline]] inline std::uint64_t MixAcross(const Color32& a, const Color32& b, int wx) {
+  return SpreadChannels(a) * static_cast<std::uint64_t>(256 - wx) + SpreadChannels(b) * static_cast<std::uint64_t>(wx);
+}
+[[gnu::always_inline]] inline Color32 MixUp(std::uint64_t top, std::uint64_t bottom, int wy) {
   const std::uint64_t iy = static_cast<std::uint64_t>(256 - wy), y = static_cast<std::uint64_t>(wy);
-  const std::uint64_t top = SpreadChannels(a) * ix + SpreadChannels(b) * x;
-  const std::uint64_t bottom = SpreadChannels(c) * ix + SpreadChannels(d) * x;
   constexpr std::uint64_t kEven = 0x0000FFFF0000FFFFull, kHalf = 0x0000800000008000ull;
   const std::uint64_t rb = (top & kEven) * iy + (bottom & kEven) * y + kHalf;
   const std::uint64_t ga = ((top >> 16) & kEven) * iy + ((bottom >> 16) & kEven) * y + kHalf;
   return {static_cast<std::uint8_t>(rb >> 16), static_cast<std::uint8_t>(ga >> 16), static_cast<std::uint8_t>(rb >> 48),
           static_cast<std::uint8_t>(ga >> 48)};
+}
+[[gnu::always_inline]] inline Color32 MixTexels(const Color32& a, const Color32& b, const Color32& c, const Color32& d,
+                                                int wx, int wy) {
+  return MixUp(MixAcross(a, b, wx), MixAcross(c, d, wx), wy);
 }
 
 // Texels of a picture known to hold width × height pixels, as plain values: the rasteriser keeps
