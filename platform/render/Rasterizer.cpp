@@ -225,16 +225,18 @@ bool BytesRoundTrip() {
 }  // namespace
 
 // A picture of one flat colour on a screen-aligned quad without depth (the camera picture behind the
-// view, a raw image, a sprite, a glyph): every row of a triangle samples the same columns, so their
-// texel spans are worked out once per triangle, from its first column; and rows that read the same
-// texel row share its step across, kept for the two texel rows last read. A clear texel is skipped,
-// and the rest tinted, stored or blended as the per-pixel work does it. Bilinear columns stepping from
-// the triangle's first column rather than each row's may round a texture coordinate by its last
-// bit the other way, which moves a weight by at most 1/256: at most one step of a channel.
+// view, a raw image, a sprite, a glyph): the rows of a triangle that start at its first column (all
+// of them in one of a rectangle's two triangles) sample the same columns, so their texel spans are
+// worked out once per triangle, and rows that read the same texel row share its step across, kept
+// for the two texel rows last read. A clear texel is skipped, and the rest tinted, stored or blended,
+// each exactly as the per-pixel work does it.
 struct detail::BlitColumns {
   std::int64_t first = 0;  // the triangle's first column
   std::vector<TexelSpan> spans;
-  std::vector<int> nearest, rowNearest;
+  std::vector<int> nearest;
+  // Scratch for a row that does not start at the triangle's first column.
+  std::vector<int> rowNearest;
+  std::vector<std::uint64_t> rowTop, rowBottom;
   struct Across {
     int texelRow = -1;
     std::vector<std::uint64_t> mixed;  // per column, MixAcross of that texel row
@@ -305,22 +307,35 @@ std::uint64_t Blit(detail::BlitColumns& c, const Span& span, const DrawState& st
   const float w = 1.0f / (span.base[kInvW] + span.step[kInvW] * 0.0f);
   const detail::TexelRow row = detail::RowOf(grid, (span.base[kV] + span.step[kV] * 0.0f) * w, state.filter, state.wrap);
   const std::size_t offset = static_cast<std::size_t>(lo - c.first);
+  const bool bilinear = state.filter != TextureFilter::Nearest;
   const std::uint64_t *top = nullptr, *bottom = nullptr;
-  const Color32* nearestRow = nullptr;
-  if (state.filter != TextureFilter::Nearest) {
-    top = c.Row(grid, row.y.first, row.y.second) + offset;
-    bottom = c.Row(grid, row.y.second, row.y.first) + offset;
+  const Color32* nearestRow = bilinear ? nullptr : &grid.at(0, row.nearest);
+  const int* nearestCols = c.nearest.data();
+  if (offset == 0) {
+    if (bilinear) {
+      top = c.Row(grid, row.y.first, row.y.second);
+      bottom = c.Row(grid, row.y.second, row.y.first);
+    }
   } else {
-    nearestRow = &grid.at(0, row.nearest);
-  }
-  // A nearest texel has no weight to absorb a coordinate's last bit, so a row that starts elsewhere
-  // takes its columns from its own first pixel, as the per-pixel work does.
-  const int* nearestCols = c.nearest.data() + offset;
-  if (nearestRow != nullptr && offset != 0) {
+    // A row that starts elsewhere steps its coordinates from its own first pixel, as the per-pixel
+    // work does (stepping from the triangle's first column could round one the other way).
     c.rowNearest.resize(static_cast<std::size_t>(span.count));
-    for (int i = 0; i < span.count; ++i)
-      c.rowNearest[static_cast<std::size_t>(i)] =
-          detail::NearestTexel((span.base[kU] + span.step[kU] * static_cast<float>(i)) * w, grid.width, state.wrap);
+    c.rowTop.resize(static_cast<std::size_t>(span.count));
+    c.rowBottom.resize(static_cast<std::size_t>(span.count));
+    const Color32* y0 = &grid.at(0, bilinear ? row.y.first : row.nearest);
+    const Color32* y1 = &grid.at(0, bilinear ? row.y.second : row.nearest);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(span.count); ++i) {
+      const float u = (span.base[kU] + span.step[kU] * static_cast<float>(i)) * w;
+      if (!bilinear) {
+        c.rowNearest[i] = detail::NearestTexel(u, grid.width, state.wrap);
+        continue;
+      }
+      const detail::TexelSpan x = detail::BilinearSpan(u, grid.width, state.wrap);
+      c.rowTop[i] = detail::MixAcross(y0[x.first], y0[x.second], x.weight);
+      c.rowBottom[i] = detail::MixAcross(y1[x.first], y1[x.second], x.weight);
+    }
+    top = bilinear ? c.rowTop.data() : nullptr;
+    bottom = c.rowBottom.data();
     nearestCols = c.rowNearest.data();
   }
   const bool white = flat.r == 1.0f && flat.g == 1.0f && flat.b == 1.0f && flat.a == 1.0f && BytesRoundTrip();

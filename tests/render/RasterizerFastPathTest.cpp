@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "media/PictureTesting.h"
@@ -190,22 +189,10 @@ TEST(RasterizerShortcuts, APictureOnTheScreenIsBlittedAsEachPixelWouldBeDrawn) {
           r.DrawPolygon(t, Quad(t, 0, 0, 200, 300, 0, 1), state);
           r.DrawPolygon(t, Quad(t, 20.5f, 30.25f, 150, 170, 0, 1), state);  // a second quad: other columns
         });
-        // Nearest texels are the per-pixel ones; a bilinear weight may move by 1/256 where a row's
-        // coordinate rounds its last bit the other way (see Rasterizer.cpp): one step at most, rarely.
-        int most = 0;
-        std::size_t differing = 0;
-        for (std::size_t i = 0; i < b.fast.color.pixels.size(); ++i) {
-          const Color32 f = b.fast.color.pixels[i], s = b.slow.color.pixels[i];
-          const int d = std::max({std::abs(f.r - s.r), std::abs(f.g - s.g), std::abs(f.b - s.b), std::abs(f.a - s.a)});
-          most = std::max(most, d);
-          differing += d != 0;
-        }
-        const std::string what = "opaque " + std::to_string(opaque) + " filter " +
-                                 std::to_string(static_cast<int>(filter)) + " wrap " +
-                                 std::to_string(static_cast<int>(wrap)) + " tint alpha " + std::to_string(tint.a);
-        EXPECT_LE(most, filter == TextureFilter::Nearest ? 0 : 1) << what;
-        EXPECT_LE(differing, b.fast.color.pixels.size() / 200) << what;
-        if (filter == TextureFilter::Nearest || opaque) EXPECT_EQ(b.fastWritten, b.slowWritten) << what;
+        EXPECT_EQ(b.fast.color.pixels, b.slow.color.pixels)
+            << "opaque " << opaque << " filter " << static_cast<int>(filter) << " wrap " << static_cast<int>(wrap)
+            << " tint alpha " << tint.a << " red " << tint.r;
+        EXPECT_EQ(b.fastWritten, b.slowWritten);
         if (opaque) {
           EXPECT_EQ(b.fastWritten, 200u * 300u + 130u * 140u);
         }
