@@ -225,25 +225,23 @@ bool BytesRoundTrip() {
 }  // namespace
 
 // A picture of one flat colour on a screen-aligned quad without depth (the camera picture behind the
-// view, a raw image, a sprite, a glyph): the rows of a triangle that start at its first column (all
-// of them in one of a rectangle's two triangles) sample the same columns, so their texel spans are
-// worked out once per triangle, and rows that read the same texel row share its step across, kept
-// for the two texel rows last read. A clear texel is skipped, and the rest tinted, stored or blended,
+// view, a raw image, a sprite, a glyph): the rows of a triangle that start at the same column (all of
+// them in one of a rectangle's two triangles) sample the same columns, so their texel spans are
+// worked out once, and rows that read the same texel row share its step across, kept for the two
+// texel rows last read. A clear texel is skipped, and the rest tinted, stored or blended,
 // each exactly as the per-pixel work does it.
 struct detail::BlitColumns {
-  std::int64_t first = 0;  // the triangle's first column
+  std::int64_t first = -1;  // the column the spans start at; -1: none made for this triangle
   std::vector<TexelSpan> spans;
   std::vector<int> nearest;
-  // Scratch for a row that does not start at the triangle's first column.
-  std::vector<int> rowNearest;
-  std::vector<std::uint64_t> rowTop, rowBottom;
   struct Across {
     int texelRow = -1;
     std::vector<std::uint64_t> mixed;  // per column, MixAcross of that texel row
   };
   Across across[2];
 
-  // The triangle's columns from `first` on, `u` the coordinate (divided by w) at the first one's centre.
+  // The columns from `firstColumn` on, `u` the coordinate (divided by w) at its centre, as a span
+  // starting there steps it.
   void Start(std::int64_t firstColumn, int count, float u, float stepU, float w, int width, TextureWrap wrap) {
     first = firstColumn;
     spans.resize(static_cast<std::size_t>(count));
@@ -303,41 +301,21 @@ std::uint64_t BlitSpan(const Span& span, const Color& flat, const detail::TexelS
 }
 
 std::uint64_t Blit(detail::BlitColumns& c, const Span& span, const DrawState& state, const Color& flat,
-                   const detail::TexelGrid& grid, std::int64_t lo) {
+                   const detail::TexelGrid& grid, std::int64_t lo, std::int64_t lastColumn) {
   const float w = 1.0f / (span.base[kInvW] + span.step[kInvW] * 0.0f);
+  // Rows that start at the same column step their coordinates alike (v does not move along a row, nor
+  // u up the triangle), so their columns are those of the row that made them, to the triangle's last.
+  if (lo != c.first || c.spans.size() < static_cast<std::size_t>(span.count))
+    c.Start(lo, static_cast<int>(lastColumn - lo + 1), span.base[kU], span.step[kU], w, grid.width, state.wrap);
   const detail::TexelRow row = detail::RowOf(grid, (span.base[kV] + span.step[kV] * 0.0f) * w, state.filter, state.wrap);
-  const std::size_t offset = static_cast<std::size_t>(lo - c.first);
   const bool bilinear = state.filter != TextureFilter::Nearest;
   const std::uint64_t *top = nullptr, *bottom = nullptr;
   const Color32* nearestRow = bilinear ? nullptr : &grid.at(0, row.nearest);
-  const int* nearestCols = c.nearest.data();
-  if (offset == 0) {
-    if (bilinear) {
-      top = c.Row(grid, row.y.first, row.y.second);
-      bottom = c.Row(grid, row.y.second, row.y.first);
-    }
-  } else {
-    // A row that starts elsewhere steps its coordinates from its own first pixel, as the per-pixel
-    // work does (stepping from the triangle's first column could round one the other way).
-    c.rowNearest.resize(static_cast<std::size_t>(span.count));
-    c.rowTop.resize(static_cast<std::size_t>(span.count));
-    c.rowBottom.resize(static_cast<std::size_t>(span.count));
-    const Color32* y0 = &grid.at(0, bilinear ? row.y.first : row.nearest);
-    const Color32* y1 = &grid.at(0, bilinear ? row.y.second : row.nearest);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(span.count); ++i) {
-      const float u = (span.base[kU] + span.step[kU] * static_cast<float>(i)) * w;
-      if (!bilinear) {
-        c.rowNearest[i] = detail::NearestTexel(u, grid.width, state.wrap);
-        continue;
-      }
-      const detail::TexelSpan x = detail::BilinearSpan(u, grid.width, state.wrap);
-      c.rowTop[i] = detail::MixAcross(y0[x.first], y0[x.second], x.weight);
-      c.rowBottom[i] = detail::MixAcross(y1[x.first], y1[x.second], x.weight);
-    }
-    top = bilinear ? c.rowTop.data() : nullptr;
-    bottom = c.rowBottom.data();
-    nearestCols = c.rowNearest.data();
+  if (bilinear) {
+    top = c.Row(grid, row.y.first, row.y.second);
+    bottom = c.Row(grid, row.y.second, row.y.first);
   }
+  const int* nearestCols = c.nearest.data();
   const bool white = flat.r == 1.0f && flat.g == 1.0f && flat.b == 1.0f && flat.a == 1.0f && BytesRoundTrip();
   return white ? BlitSpan<false>(span, flat, row.y, top, bottom, nearestRow, nearestCols)
                : BlitSpan<true>(span, flat, row.y, top, bottom, nearestRow, nearestCols);
@@ -524,11 +502,7 @@ void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corne
   if (blit) {
     grid = {state.texture->pixels.data(), state.texture->width, state.texture->height};
     if (!blit_) blit_.reset(new detail::BlitColumns);
-    const double u = v0->attr[kU] + gx[kU] * (static_cast<double>(colLo) + 0.5 - v0->x) +
-                     gy[kU] * (static_cast<double>(rowLo) + 0.5 - v0->y);
-    blit_->Start(colLo, static_cast<int>(colHi - colLo + 1), static_cast<float>(u), static_cast<float>(gx[kU]),
-                 1.0f / (static_cast<float>(v0->attr[kInvW] + gx[kInvW] * 0.0 + gy[kInvW] * 0.0)), grid.width,
-                 state.wrap);
+    blit_->first = -1;  // another picture or wrap samples other columns
   }
 
   Color32* pixels = target.color.pixels.data();
@@ -552,7 +526,7 @@ void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corne
     span.depth = depth + first;
     span.count = static_cast<int>(hi - lo + 1);
     if (blit) {
-      pixelsWritten_ += Blit(*blit_, span, drawState, flat, grid, lo);
+      pixelsWritten_ += Blit(*blit_, span, drawState, flat, grid, lo, colHi);
       continue;
     }
     pixelsWritten_ += fill ? fill->Fill(span, drawState) : shade(span, drawState, flat);
