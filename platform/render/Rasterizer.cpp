@@ -225,47 +225,78 @@ bool BytesRoundTrip() {
 }  // namespace
 
 // A picture of one flat colour on a screen-aligned quad without depth (the camera picture behind the
-// view, a raw image, a sprite, a glyph): the rows of a triangle that start at the same column (all of
-// them in one of a rectangle's two triangles) sample the same columns, so their texel spans are
-// worked out once, and rows that read the same texel row share its step across, kept for the two
-// texel rows last read. A clear texel is skipped, and the rest tinted, stored or blended,
-// each exactly as the per-pixel work does it.
+// view, a raw image, a sprite, a glyph). Each row's texel spans are its own, stepped from its first
+// pixel as the per-pixel work steps them; but rows starting at the same column have the same spans,
+// and rows starting elsewhere mostly so, so the spans are kept per column of the triangle, and with
+// them the step across of the two texel rows last read: a column whose span is unchanged keeps its
+// mixes, which is what spares most of the sampling. A clear texel is skipped, and the rest tinted,
+// stored or blended, each exactly as the per-pixel work does it.
 struct detail::BlitColumns {
-  std::int64_t first = -1;  // the column the spans start at; -1: none made for this triangle
+  std::int64_t origin = 0;  // the triangle's first column
+  std::size_t from = 0;     // columns from here on (from the origin) hold the spans of a row starting here
+  bool made = false;
   std::vector<TexelSpan> spans;
   std::vector<int> nearest;
   struct Across {
     int texelRow = -1;
+    std::size_t from = 0;  // columns from here on hold its mix
     std::vector<std::uint64_t> mixed;  // per column, MixAcross of that texel row
   };
   Across across[2];
 
-  // The columns from `firstColumn` on, `u` the coordinate (divided by w) at its centre, as a span
-  // starting there steps it.
-  void Start(std::int64_t firstColumn, int count, float u, float stepU, float w, int width, TextureWrap wrap) {
-    first = firstColumn;
-    spans.resize(static_cast<std::size_t>(count));
-    nearest.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-      const float t = (u + stepU * static_cast<float>(i)) * w;
-      spans[static_cast<std::size_t>(i)] = BilinearSpan(t, width, wrap);
-      nearest[static_cast<std::size_t>(i)] = NearestTexel(t, width, wrap);
+  void Begin(std::int64_t firstColumn, std::int64_t lastColumn) {
+    origin = firstColumn;
+    const std::size_t size = static_cast<std::size_t>(lastColumn - firstColumn + 1);
+    from = size;
+    made = false;
+    spans.resize(size);
+    nearest.resize(size);
+    for (Across& a : across) {
+      a.texelRow = -1;
+      a.mixed.resize(size);
     }
-    across[0].texelRow = across[1].texelRow = -1;
   }
 
-  // The step across of texel row `y` at every column, made when neither kept row is it; `keep` is
-  // the other row this span needs, which is not overwritten.
-  const std::uint64_t* Row(const TexelGrid& grid, int y, int keep) {
+  // The spans of a row starting at column `lo` to the triangle's last, `u` its coordinate (divided by
+  // w) at its first pixel; a mix kept for a column whose span changes is made again.
+  void Columns(const TexelGrid& grid, std::int64_t lo, float u, float stepU, float w, TextureWrap wrap) {
+    const std::size_t start = static_cast<std::size_t>(lo - origin);
+    if (start == from && made) return;  // the last row started here too: the same spans
+    made = true;
+    for (std::size_t i = start; i < spans.size(); ++i) {
+      const float t = (u + stepU * static_cast<float>(i - start)) * w;
+      const TexelSpan s = BilinearSpan(t, grid.width, wrap);
+      nearest[i] = NearestTexel(t, grid.width, wrap);
+      TexelSpan& kept = spans[i];
+      if (i >= from && kept.first == s.first && kept.second == s.second && kept.weight == s.weight) continue;
+      kept = s;
+      for (Across& a : across)
+        if (a.texelRow >= 0 && i >= a.from) {
+          const Color32* row = &grid.at(0, a.texelRow);
+          a.mixed[i] = MixAcross(row[s.first], row[s.second], s.weight);
+        }
+    }
+    from = start;
+  }
+
+  // The step across of texel row `y` at every column from `start`, made where it is not kept; `keep`
+  // is the other row this span needs, which is not overwritten.
+  const std::uint64_t* Row(const TexelGrid& grid, int y, int keep, std::size_t start) {
+    Across* slot = nullptr;
     for (Across& a : across)
-      if (a.texelRow == y) return a.mixed.data();
-    Across& slot = across[0].texelRow == keep ? across[1] : across[0];
-    slot.texelRow = y;
-    slot.mixed.resize(spans.size());
-    const Color32* row = &grid.at(0, y);
-    for (std::size_t i = 0; i < spans.size(); ++i)
-      slot.mixed[i] = MixAcross(row[spans[i].first], row[spans[i].second], spans[i].weight);
-    return slot.mixed.data();
+      if (a.texelRow == y) slot = &a;
+    if (slot == nullptr) {
+      slot = across[0].texelRow == keep ? &across[1] : &across[0];
+      slot->texelRow = y;
+      slot->from = spans.size();
+    }
+    if (start < slot->from) {
+      const Color32* row = &grid.at(0, y);
+      for (std::size_t i = start; i < slot->from; ++i)
+        slot->mixed[i] = MixAcross(row[spans[i].first], row[spans[i].second], spans[i].weight);
+      slot->from = start;
+    }
+    return slot->mixed.data() + start;
   }
 };
 
@@ -301,21 +332,19 @@ std::uint64_t BlitSpan(const Span& span, const Color& flat, const detail::TexelS
 }
 
 std::uint64_t Blit(detail::BlitColumns& c, const Span& span, const DrawState& state, const Color& flat,
-                   const detail::TexelGrid& grid, std::int64_t lo, std::int64_t lastColumn) {
+                   const detail::TexelGrid& grid, std::int64_t lo) {
   const float w = 1.0f / (span.base[kInvW] + span.step[kInvW] * 0.0f);
-  // Rows that start at the same column step their coordinates alike (v does not move along a row, nor
-  // u up the triangle), so their columns are those of the row that made them, to the triangle's last.
-  if (lo != c.first || c.spans.size() < static_cast<std::size_t>(span.count))
-    c.Start(lo, static_cast<int>(lastColumn - lo + 1), span.base[kU], span.step[kU], w, grid.width, state.wrap);
+  c.Columns(grid, lo, span.base[kU], span.step[kU], w, state.wrap);
+  const std::size_t start = static_cast<std::size_t>(lo - c.origin);
   const detail::TexelRow row = detail::RowOf(grid, (span.base[kV] + span.step[kV] * 0.0f) * w, state.filter, state.wrap);
   const bool bilinear = state.filter != TextureFilter::Nearest;
   const std::uint64_t *top = nullptr, *bottom = nullptr;
   const Color32* nearestRow = bilinear ? nullptr : &grid.at(0, row.nearest);
   if (bilinear) {
-    top = c.Row(grid, row.y.first, row.y.second);
-    bottom = c.Row(grid, row.y.second, row.y.first);
+    top = c.Row(grid, row.y.first, row.y.second, start);
+    bottom = c.Row(grid, row.y.second, row.y.first, start);
   }
-  const int* nearestCols = c.nearest.data();
+  const int* nearestCols = c.nearest.data() + start;
   const bool white = flat.r == 1.0f && flat.g == 1.0f && flat.b == 1.0f && flat.a == 1.0f && BytesRoundTrip();
   return white ? BlitSpan<false>(span, flat, row.y, top, bottom, nearestRow, nearestCols)
                : BlitSpan<true>(span, flat, row.y, top, bottom, nearestRow, nearestCols);
@@ -502,7 +531,7 @@ void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corne
   if (blit) {
     grid = {state.texture->pixels.data(), state.texture->width, state.texture->height};
     if (!blit_) blit_.reset(new detail::BlitColumns);
-    blit_->first = -1;  // another picture or wrap samples other columns
+    blit_->Begin(colLo, colHi);
   }
 
   Color32* pixels = target.color.pixels.data();
@@ -526,7 +555,7 @@ void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corne
     span.depth = depth + first;
     span.count = static_cast<int>(hi - lo + 1);
     if (blit) {
-      pixelsWritten_ += Blit(*blit_, span, drawState, flat, grid, lo, colHi);
+      pixelsWritten_ += Blit(*blit_, span, drawState, flat, grid, lo);
       continue;
     }
     pixelsWritten_ += fill ? fill->Fill(span, drawState) : shade(span, drawState, flat);
