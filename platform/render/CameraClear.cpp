@@ -124,29 +124,60 @@ void FillCameraImage(const Picture& image, RenderTarget& target) {
 }
 
 // What the phone's AR camera shows behind this camera, if it draws the session's background now.
-const Picture* ARCameraImage(const Camera& camera) {
+const std::shared_ptr<const Picture>* ARCameraFrame(const Camera& camera) {
   const auto* background = camera.gameObject().GetComponent<ARCameraBackground>();
   if (background == nullptr || !background->isActiveAndEnabled()) return nullptr;
   if (ARService::Current().state() != ARSessionState::SessionTracking) return nullptr;
   const auto& frame = WebCamDevices::Current().frame();
-  return frame && !frame->empty() ? frame.get() : nullptr;
+  return frame && !frame->empty() ? &frame : nullptr;
+}
+
+const Picture* ARCameraImage(const Camera& camera) {
+  const auto* frame = ARCameraFrame(camera);
+  return frame != nullptr ? frame->get() : nullptr;
 }
 
 }  // namespace
 
 Color32 SkyColor(float elevation) { return SkyTable()[SkyIndex(std::isfinite(elevation) ? elevation : 0.0f)]; }
 
-void ClearForCamera(const Camera& camera, const std::optional<Projection>& projection, RenderTarget& target) {
+ColorClear ColorClearFor(const Camera& camera, const std::optional<Projection>& projection) {
+  ColorClear clear;
   const CameraClearFlags flags = camera.clearFlags;
-  if (flags == CameraClearFlags::Nothing || !target.consistent()) return;
-  std::fill(target.depth.begin(), target.depth.end(), 1.0f);
-  if (flags == CameraClearFlags::Depth) return;
+  if (flags == CameraClearFlags::Nothing || flags == CameraClearFlags::Depth) return clear;
   if (flags == CameraClearFlags::Skybox && projection) {
-    if (const Picture* image = ARCameraImage(camera)) FillCameraImage(*image, target);
-    else FillSky(*projection, target);
-    return;
+    if (const auto* frame = ARCameraFrame(camera)) {
+      clear.kind = ColorClear::Kind::CameraImage;
+      clear.cameraImage = *frame;
+    } else {
+      clear.kind = ColorClear::Kind::Sky;
+      clear.projection = projection;
+    }
+    return clear;
   }
-  std::fill(target.color.pixels.begin(), target.color.pixels.end(), ToColor32(camera.backgroundColor));
+  clear.kind = ColorClear::Kind::Solid;
+  clear.solid = ToColor32(camera.backgroundColor);
+  return clear;
+}
+
+void FillColor(const ColorClear& clear, RenderTarget& target) {
+  if (!target.consistent()) return;
+  switch (clear.kind) {
+    case ColorClear::Kind::None: return;
+    case ColorClear::Kind::Solid: std::fill(target.color.pixels.begin(), target.color.pixels.end(), clear.solid); return;
+    case ColorClear::Kind::Sky: FillSky(*clear.projection, target); return;
+    case ColorClear::Kind::CameraImage: FillCameraImage(*clear.cameraImage, target); return;
+  }
+}
+
+void ClearDepthForCamera(const Camera& camera, RenderTarget& target) {
+  if (camera.clearFlags == CameraClearFlags::Nothing || !target.consistent()) return;
+  std::fill(target.depth.begin(), target.depth.end(), 1.0f);
+}
+
+void ClearForCamera(const Camera& camera, const std::optional<Projection>& projection, RenderTarget& target) {
+  ClearDepthForCamera(camera, target);
+  FillColor(ColorClearFor(camera, projection), target);
 }
 
 const Picture* CameraBackgroundImage(const Camera& camera) { return ARCameraImage(camera); }

@@ -426,8 +426,80 @@ void Rasterizer::DrawTriangle(RenderTarget& target, const ClipVertex& a, const C
   DrawPolygon(target, poly, state);
 }
 
+namespace {
+
+bool AllOpaque(const Picture& picture) {
+  return std::all_of(picture.pixels.begin(), picture.pixels.end(), [](const Color32& c) { return c.a == 255; });
+}
+
+// Whether the polygon writes every pixel of a width × height target with alpha 1: a rectangle of the
+// screen reaching past every edge, one w and one colour at every corner (so clipping keeps both
+// exactly and no attribute varies), opaque in the colour the triangles recover from it times the tint
+// and in every texel, and no depth test to turn a pixel away.
+bool WritesEveryPixelOpaque(const ClipPolygon& polygon, const DrawState& state, int width, int height) {
+  if (polygon.count != 4 || state.depthTest) return false;
+  const ClipVertex& first = polygon.vertices[0];
+  const float w = first.position.w;
+  if (!(w > 1e-20f) || !std::isfinite(w)) return false;
+  const float invW = 1.0f / w;
+  double xs[4], ys[4];
+  for (std::size_t i = 0; i < 4; ++i) {
+    const ClipVertex& v = polygon.vertices[i];
+    if (v.position.w != w || !(v.position.z >= 0.0f && v.position.z <= w)) return false;
+    if (v.color.r != first.color.r || v.color.g != first.color.g || v.color.b != first.color.b ||
+        v.color.a != first.color.a)
+      return false;
+    xs[i] = (static_cast<double>(v.position.x) * invW * 0.5 + 0.5) * width;
+    ys[i] = (static_cast<double>(v.position.y) * invW * 0.5 + 0.5) * height;
+  }
+  const double x0 = *std::min_element(xs, xs + 4), x1 = *std::max_element(xs, xs + 4);
+  const double y0 = *std::min_element(ys, ys + 4), y1 = *std::max_element(ys, ys + 4);
+  if (!(x0 <= 0 && y0 <= 0 && x1 >= width && y1 >= height)) return false;
+  int corners = 0;  // one bit per corner of the rectangle, so all four must be there
+  for (std::size_t i = 0; i < 4; ++i) {
+    if ((xs[i] != x0 && xs[i] != x1) || (ys[i] != y0 && ys[i] != y1)) return false;
+    corners |= 1 << ((xs[i] == x1 ? 1 : 0) + (ys[i] == y1 ? 2 : 0));
+  }
+  if (corners != 15) return false;
+  if (!state.blend) return true;
+  // The alpha as FillTriangle recovers it from the corner (alpha / w, times w).
+  const float alpha = (first.color.a * invW) * (1.0f / invW) * state.tint.a;
+  if (!(alpha >= 1.0f)) return false;
+  return state.texture == nullptr || !detail::Sampleable(*state.texture) || AllOpaque(*state.texture);
+}
+
+}  // namespace
+
+void Rasterizer::DeferClear(RenderTarget& target, ColorClear clear) {
+  if (clearTarget_ != nullptr && clearTarget_ != &target) Flush();
+  clearTarget_ = &target;
+  clear_ = std::move(clear);
+}
+
+void Rasterizer::Flush() {
+  if (clearTarget_ == nullptr) return;
+  RenderTarget& target = *clearTarget_;
+  clearTarget_ = nullptr;
+  FillColor(clear_, target);
+  clear_ = {};
+}
+
+void Rasterizer::SettleClear(const RenderTarget& target, const ClipPolygon& polygon, const DrawState& state) {
+  if (clearTarget_ == nullptr) return;
+  if (state.texture == &clearTarget_->color) Flush();  // a camera's picture drawn from: it must be there
+  if (clearTarget_ != &target) return;
+  if (WritesEveryPixelOpaque(polygon, state, target.width(), target.height())) {
+    clearTarget_ = nullptr;
+    clear_ = {};
+    ++clearsLeftOut_;
+    return;
+  }
+  Flush();
+}
+
 void Rasterizer::DrawPolygon(RenderTarget& target, const ClipPolygon& polygon, const DrawState& state) {
   if (!Usable(target)) return;
+  SettleClear(target, polygon, state);
   const ClipPolygon clipped = ClipConvex(polygon);
   if (clipped.count < 3) return;
   const double w = target.width();
