@@ -11,7 +11,10 @@ void SoftwareBackend::Clear(const Camera& camera, const std::optional<Projection
   ClearDepthForCamera(camera, target);
   if (!target.consistent()) return;
   ColorClear clear = ColorClearFor(camera, projection);
-  if (clear.kind != ColorClear::Kind::None) rasterizer_.DeferClear(target, std::move(clear));
+  // Only inside a picture of this target is there a close that fills a clear still waiting (a backend
+  // that draws through this one may not open its pictures here).
+  if (std::find(open_.begin(), open_.end(), &target) == open_.end()) FillColor(clear, target);
+  else if (clear.kind != ColorClear::Kind::None) rasterizer_.DeferClear(target, std::move(clear));
 }
 
 void SoftwareBackend::EndPicture(RenderTarget& target) {

@@ -10,6 +10,9 @@ namespace lotus {
 class SoftwareBackend final : public RenderBackend {
  public:
   explicit SoftwareBackend(Rasterizer& rasterizer) : rasterizer_(rasterizer) {}
+  ~SoftwareBackend() override { rasterizer_.Flush(); }  // no clear waits on a backend that is gone
+  SoftwareBackend(const SoftwareBackend&) = delete;
+  SoftwareBackend& operator=(const SoftwareBackend&) = delete;
   const char* name() const override { return "software"; }
 
   // Pictures nest (the screen's holds each camera's); a target's colour clear waits for the first draw
