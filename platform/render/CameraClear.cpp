@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 #include <vector>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "platform/device/ARCameraBackground.h"
 #include "platform/device/ARService.h"
@@ -47,6 +50,24 @@ std::size_t SkyIndex(float elevation) {
 // slowly enough that the difference is below one step of the table.
 constexpr int kSkyStride = 8;
 
+// The elevation at each stride point of a row: (slope + lift + forward) / sqrt(square + vy² + 1), four
+// points at a time where SSE has them; its square root and quotient round as the scalar ones do, so
+// the values are the same.
+void Elevations(const float* slopes, const float* squares, std::size_t n, float lift, float forward, float vy2,
+                float* out) {
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  const __m128 lifts = _mm_set1_ps(lift), forwards = _mm_set1_ps(forward), vy2s = _mm_set1_ps(vy2),
+               ones = _mm_set1_ps(1.0f);
+  for (; k + 4 <= n; k += 4) {
+    const __m128 top = _mm_add_ps(_mm_add_ps(_mm_loadu_ps(slopes + k), lifts), forwards);
+    const __m128 length = _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_loadu_ps(squares + k), vy2s), ones));
+    _mm_storeu_ps(out + k, _mm_div_ps(top, length));
+  }
+#endif
+  for (; k < n; ++k) out[k] = (slopes[k] + lift + forward) / std::sqrt(squares[k] + vy2 + 1.0f);
+}
+
 void FillSky(const Projection& p, RenderTarget& target) {
   const int w = target.width(), h = target.height();
   Color32* out = target.color.pixels.data();
@@ -70,8 +91,7 @@ void FillSky(const Projection& p, RenderTarget& target) {
   for (int y = 0; y < h; ++y) {
     const float vy = ((static_cast<float>(y) + 0.5f) / static_cast<float>(h) * 2.0f - 1.0f) * p.halfHeight;
     const float lift = p.up.y * vy, vy2 = vy * vy;
-    for (std::size_t k = 0; k < points.size(); ++k)
-      elevations[k] = (slopes[k] + lift + p.forward.y) / std::sqrt(squares[k] + vy2 + 1.0f);
+    Elevations(slopes.data(), squares.data(), points.size(), lift, p.forward.y, vy2, elevations.data());
     std::size_t k = 0;
     float left = elevations[0];
     for (int x0 = 0; x0 < w; x0 += kSkyStride) {
@@ -86,9 +106,21 @@ void FillSky(const Projection& p, RenderTarget& target) {
         auto at = [&](int x) { return SkyIndex(left + (right - left) * (static_cast<float>(x - x0) * kInverse)); };
         // Each step of that arithmetic rounds monotonically, and so does SkyIndex: when the stride's
         // first and last pixels take the same entry, every pixel between takes it too.
-        const std::size_t first = at(x0);
-        if (std::isfinite(left) && std::isfinite(right) && first == at(end - 1)) {
+        const std::size_t first = at(x0), last = at(end - 1);
+        const bool finite = std::isfinite(left) && std::isfinite(right);
+        if (finite && first == last) {
           std::fill(out, out + (end - x0), table[first]);
+          out += end - x0;
+        } else if (finite && (first + 1 == last || last + 1 == first)) {
+          // One step between the ends: the pixels take `first` up to where they turn to `last`,
+          // which a search halving the stride finds.
+          int lo = x0, hi = end - 1;  // at(lo) == first, at(hi) == last
+          while (hi - lo > 1) {
+            const int mid = (lo + hi) / 2;
+            (at(mid) == first ? lo : hi) = mid;
+          }
+          std::fill(out, out + (hi - x0), table[first]);
+          std::fill(out + (hi - x0), out + (end - x0), table[last]);
           out += end - x0;
         } else {
           for (int x = x0; x < end; ++x) *out++ = table[at(x)];
@@ -124,29 +156,60 @@ void FillCameraImage(const Picture& image, RenderTarget& target) {
 }
 
 // What the phone's AR camera shows behind this camera, if it draws the session's background now.
-const Picture* ARCameraImage(const Camera& camera) {
+const std::shared_ptr<const Picture>* ARCameraFrame(const Camera& camera) {
   const auto* background = camera.gameObject().GetComponent<ARCameraBackground>();
   if (background == nullptr || !background->isActiveAndEnabled()) return nullptr;
   if (ARService::Current().state() != ARSessionState::SessionTracking) return nullptr;
   const auto& frame = WebCamDevices::Current().frame();
-  return frame && !frame->empty() ? frame.get() : nullptr;
+  return frame && !frame->empty() ? &frame : nullptr;
+}
+
+const Picture* ARCameraImage(const Camera& camera) {
+  const auto* frame = ARCameraFrame(camera);
+  return frame != nullptr ? frame->get() : nullptr;
 }
 
 }  // namespace
 
 Color32 SkyColor(float elevation) { return SkyTable()[SkyIndex(std::isfinite(elevation) ? elevation : 0.0f)]; }
 
-void ClearForCamera(const Camera& camera, const std::optional<Projection>& projection, RenderTarget& target) {
+ColorClear ColorClearFor(const Camera& camera, const std::optional<Projection>& projection) {
+  ColorClear clear;
   const CameraClearFlags flags = camera.clearFlags;
-  if (flags == CameraClearFlags::Nothing || !target.consistent()) return;
-  std::fill(target.depth.begin(), target.depth.end(), 1.0f);
-  if (flags == CameraClearFlags::Depth) return;
+  if (flags == CameraClearFlags::Nothing || flags == CameraClearFlags::Depth) return clear;
   if (flags == CameraClearFlags::Skybox && projection) {
-    if (const Picture* image = ARCameraImage(camera)) FillCameraImage(*image, target);
-    else FillSky(*projection, target);
-    return;
+    if (const auto* frame = ARCameraFrame(camera)) {
+      clear.kind = ColorClear::Kind::CameraImage;
+      clear.cameraImage = *frame;
+    } else {
+      clear.kind = ColorClear::Kind::Sky;
+      clear.projection = projection;
+    }
+    return clear;
   }
-  std::fill(target.color.pixels.begin(), target.color.pixels.end(), ToColor32(camera.backgroundColor));
+  clear.kind = ColorClear::Kind::Solid;
+  clear.solid = ToColor32(camera.backgroundColor);
+  return clear;
+}
+
+void FillColor(const ColorClear& clear, RenderTarget& target) {
+  if (!target.consistent()) return;
+  switch (clear.kind) {
+    case ColorClear::Kind::None: return;
+    case ColorClear::Kind::Solid: std::fill(target.color.pixels.begin(), target.color.pixels.end(), clear.solid); return;
+    case ColorClear::Kind::Sky: FillSky(*clear.projection, target); return;
+    case ColorClear::Kind::CameraImage: FillCameraImage(*clear.cameraImage, target); return;
+  }
+}
+
+void ClearDepthForCamera(const Camera& camera, RenderTarget& target) {
+  if (camera.clearFlags == CameraClearFlags::Nothing || !target.consistent()) return;
+  std::fill(target.depth.begin(), target.depth.end(), 1.0f);
+}
+
+void ClearForCamera(const Camera& camera, const std::optional<Projection>& projection, RenderTarget& target) {
+  ClearDepthForCamera(camera, target);
+  FillColor(ColorClearFor(camera, projection), target);
 }
 
 const Picture* CameraBackgroundImage(const Camera& camera) { return ARCameraImage(camera); }

@@ -224,75 +224,130 @@ bool BytesRoundTrip() {
 
 }  // namespace
 
-// An untinted picture on a screen-aligned quad without depth (the camera picture behind the view, a
-// raw image): every row samples the same columns, so their texel spans are worked out once per
-// triangle; an opaque texel is stored as sampled, a clear one skipped, and only the rest is blended,
-// each exactly as the per-pixel work does it.
+// A picture of one flat colour on a screen-aligned quad without depth (the camera picture behind the
+// view, a raw image, a sprite, a glyph). Each row's texel spans are its own, stepped from its first
+// pixel as the per-pixel work steps them; but rows starting at the same column have the same spans,
+// and rows starting elsewhere mostly so, so the spans are kept per column of the triangle, and with
+// them the step across of the two texel rows last read: a column whose span is unchanged keeps its
+// mixes, which is what spares most of the sampling. A clear texel is skipped, and the rest tinted,
+// stored or blended, each exactly as the per-pixel work does it.
 struct detail::BlitColumns {
-  bool valid = false;
-  std::int64_t lo = -1, hi = -1;
-  float baseU = 0, stepU = 0, w = 0;
+  std::int64_t origin = 0;  // the triangle's first column
+  std::size_t from = 0;     // columns from here on (from the origin) hold the spans of a row starting here
+  bool made = false;
   std::vector<TexelSpan> spans;
   std::vector<int> nearest;
+  struct Across {
+    int texelRow = -1;
+    std::size_t from = 0;  // columns from here on hold its mix
+    std::vector<std::uint64_t> mixed;  // per column, MixAcross of that texel row
+  };
+  Across across[2];
+
+  void Begin(std::int64_t firstColumn, std::int64_t lastColumn) {
+    origin = firstColumn;
+    const std::size_t size = static_cast<std::size_t>(lastColumn - firstColumn + 1);
+    from = size;
+    made = false;
+    spans.resize(size);
+    nearest.resize(size);
+    for (Across& a : across) {
+      a.texelRow = -1;
+      a.mixed.resize(size);
+    }
+  }
+
+  // The spans of a row starting at column `lo` to the triangle's last, `u` its coordinate (divided by
+  // w) at its first pixel; a mix kept for a column whose span changes is made again.
+  void Columns(const TexelGrid& grid, std::int64_t lo, float u, float stepU, float w, TextureWrap wrap) {
+    const std::size_t start = static_cast<std::size_t>(lo - origin);
+    if (start == from && made) return;  // the last row started here too: the same spans
+    made = true;
+    for (std::size_t i = start; i < spans.size(); ++i) {
+      const float t = (u + stepU * static_cast<float>(i - start)) * w;
+      const TexelSpan s = BilinearSpan(t, grid.width, wrap);
+      nearest[i] = NearestTexel(t, grid.width, wrap);
+      TexelSpan& kept = spans[i];
+      if (i >= from && kept.first == s.first && kept.second == s.second && kept.weight == s.weight) continue;
+      kept = s;
+      for (Across& a : across)
+        if (a.texelRow >= 0 && i >= a.from) {
+          const Color32* row = &grid.at(0, a.texelRow);
+          a.mixed[i] = MixAcross(row[s.first], row[s.second], s.weight);
+        }
+    }
+    from = start;
+  }
+
+  // The step across of texel row `y` at every column from `start`, made where it is not kept; `keep`
+  // is the other row this span needs, which is not overwritten.
+  const std::uint64_t* Row(const TexelGrid& grid, int y, int keep, std::size_t start) {
+    Across* slot = nullptr;
+    for (Across& a : across)
+      if (a.texelRow == y) slot = &a;
+    if (slot == nullptr) {
+      slot = across[0].texelRow == keep ? &across[1] : &across[0];
+      slot->texelRow = y;
+      slot->from = spans.size();
+    }
+    if (start < slot->from) {
+      const Color32* row = &grid.at(0, y);
+      for (std::size_t i = start; i < slot->from; ++i)
+        slot->mixed[i] = MixAcross(row[spans[i].first], row[spans[i].second], spans[i].weight);
+      slot->from = start;
+    }
+    return slot->mixed.data() + start;
+  }
 };
 
 void detail::BlitColumnsDeleter::operator()(BlitColumns* columns) const { delete columns; }
 
 namespace {
 
-std::uint64_t BlitSpan(const Span& span, const DrawState& state, const detail::TexelGrid& texture,
-                       const detail::TexelRow& row, const detail::TexelSpan* cols, const int* nearestCols) {
+// kTinted: the texel times a flat colour other than white; untinted, an opaque texel is stored as
+// sampled (see BytesRoundTrip).
+template <bool kTinted>
+std::uint64_t BlitSpan(const Span& span, const Color& flat, const detail::TexelSpan& y, const std::uint64_t* top,
+                       const std::uint64_t* bottom, const Color32* nearestRow, const int* nearestCols) {
   Color32* const pixels = span.pixels;
   const int count = span.count;
   const float* const unit = Unit().data();
-  const bool bilinear = state.filter != TextureFilter::Nearest;
+  const Color tint = flat;
   std::uint64_t written = 0;
   for (int i = 0; i < count; ++i) {
-    Color32 t;
-    if (bilinear) {
-      const detail::TexelSpan& x = cols[i];
-      const detail::TexelSpan& y = row.y;
-      const Color32 a = texture.at(x.first, y.first), b = texture.at(x.second, y.first);
-      const Color32 c = texture.at(x.first, y.second), d = texture.at(x.second, y.second);
-      t = {detail::Mix(a.r, b.r, c.r, d.r, x.weight, y.weight), detail::Mix(a.g, b.g, c.g, d.g, x.weight, y.weight),
-           detail::Mix(a.b, b.b, c.b, d.b, x.weight, y.weight), detail::Mix(a.a, b.a, c.a, d.a, x.weight, y.weight)};
+    const Color32 t = top != nullptr ? detail::MixUp(top[i], bottom[i], y.weight) : nearestRow[nearestCols[i]];
+    if (t.a == 0) continue;  // whatever the tint, its alpha times 0 is not above 0
+    if constexpr (kTinted) {
+      const Color src{tint.r * unit[t.r], tint.g * unit[t.g], tint.b * unit[t.b], tint.a * unit[t.a]};
+      if (!(src.a > 0.0f)) continue;
+      if (src.a >= 1.0f) pixels[i] = {ToByte(src.r), ToByte(src.g), ToByte(src.b), 255};
+      else Blend(pixels[i], src);
     } else {
-      t = texture.at(nearestCols[i], row.nearest);
-    }
-    if (t.a == 255) {
-      pixels[i] = {t.r, t.g, t.b, 255};
-    } else if (t.a == 0) {
-      continue;
-    } else {
-      Blend(pixels[i], Color{unit[t.r], unit[t.g], unit[t.b], unit[t.a]});
+      if (t.a == 255) pixels[i] = {t.r, t.g, t.b, 255};
+      else Blend(pixels[i], Color{unit[t.r], unit[t.g], unit[t.b], unit[t.a]});
     }
     ++written;
   }
   return written;
 }
 
-std::uint64_t Blit(detail::BlitColumns& c, const Span& span, const DrawState& state, const detail::TexelGrid& grid,
-                   std::int64_t lo, std::int64_t hi) {
+std::uint64_t Blit(detail::BlitColumns& c, const Span& span, const DrawState& state, const Color& flat,
+                   const detail::TexelGrid& grid, std::int64_t lo) {
   const float w = 1.0f / (span.base[kInvW] + span.step[kInvW] * 0.0f);
-  const float baseU = span.base[kU], stepU = span.step[kU];
-  // Rows of one triangle share their columns; compared by value, so any change makes them afresh.
-  if (!c.valid || c.lo != lo || c.hi != hi || c.baseU != baseU || c.stepU != stepU || c.w != w) {
-    c.valid = true;
-    c.lo = lo;
-    c.hi = hi;
-    c.baseU = baseU;
-    c.stepU = stepU;
-    c.w = w;
-    c.spans.resize(static_cast<std::size_t>(span.count));
-    c.nearest.resize(static_cast<std::size_t>(span.count));
-    for (int i = 0; i < span.count; ++i) {
-      const float u = (baseU + stepU * static_cast<float>(i)) * w;
-      c.spans[static_cast<std::size_t>(i)] = detail::BilinearSpan(u, grid.width, state.wrap);
-      c.nearest[static_cast<std::size_t>(i)] = detail::NearestTexel(u, grid.width, state.wrap);
-    }
-  }
+  c.Columns(grid, lo, span.base[kU], span.step[kU], w, state.wrap);
+  const std::size_t start = static_cast<std::size_t>(lo - c.origin);
   const detail::TexelRow row = detail::RowOf(grid, (span.base[kV] + span.step[kV] * 0.0f) * w, state.filter, state.wrap);
-  return BlitSpan(span, state, grid, row, c.spans.data(), c.nearest.data());
+  const bool bilinear = state.filter != TextureFilter::Nearest;
+  const std::uint64_t *top = nullptr, *bottom = nullptr;
+  const Color32* nearestRow = bilinear ? nullptr : &grid.at(0, row.nearest);
+  if (bilinear) {
+    top = c.Row(grid, row.y.first, row.y.second, start);
+    bottom = c.Row(grid, row.y.second, row.y.first, start);
+  }
+  const int* nearestCols = c.nearest.data() + start;
+  const bool white = flat.r == 1.0f && flat.g == 1.0f && flat.b == 1.0f && flat.a == 1.0f && BytesRoundTrip();
+  return white ? BlitSpan<false>(span, flat, row.y, top, bottom, nearestRow, nearestCols)
+               : BlitSpan<true>(span, flat, row.y, top, bottom, nearestRow, nearestCols);
 }
 
 // Below this many pixels a triangle's table costs more than blending each pixel.
@@ -371,8 +426,80 @@ void Rasterizer::DrawTriangle(RenderTarget& target, const ClipVertex& a, const C
   DrawPolygon(target, poly, state);
 }
 
+namespace {
+
+bool AllOpaque(const Picture& picture) {
+  return std::all_of(picture.pixels.begin(), picture.pixels.end(), [](const Color32& c) { return c.a == 255; });
+}
+
+// Whether the polygon writes every pixel of a width × height target with alpha 1: a rectangle of the
+// screen reaching past every edge, one w and one colour at every corner (so clipping keeps both
+// exactly and no attribute varies), opaque in the colour the triangles recover from it times the tint
+// and in every texel, and no depth test to turn a pixel away.
+bool WritesEveryPixelOpaque(const ClipPolygon& polygon, const DrawState& state, int width, int height) {
+  if (polygon.count != 4 || state.depthTest) return false;
+  const ClipVertex& first = polygon.vertices[0];
+  const float w = first.position.w;
+  if (!(w > 1e-20f) || !std::isfinite(w)) return false;
+  const float invW = 1.0f / w;
+  double xs[4], ys[4];
+  for (std::size_t i = 0; i < 4; ++i) {
+    const ClipVertex& v = polygon.vertices[i];
+    if (v.position.w != w || !(v.position.z >= 0.0f && v.position.z <= w)) return false;
+    if (v.color.r != first.color.r || v.color.g != first.color.g || v.color.b != first.color.b ||
+        v.color.a != first.color.a)
+      return false;
+    xs[i] = (static_cast<double>(v.position.x) * invW * 0.5 + 0.5) * width;
+    ys[i] = (static_cast<double>(v.position.y) * invW * 0.5 + 0.5) * height;
+  }
+  const double x0 = *std::min_element(xs, xs + 4), x1 = *std::max_element(xs, xs + 4);
+  const double y0 = *std::min_element(ys, ys + 4), y1 = *std::max_element(ys, ys + 4);
+  if (!(x0 <= 0 && y0 <= 0 && x1 >= width && y1 >= height)) return false;
+  int corners = 0;  // one bit per corner of the rectangle, so all four must be there
+  for (std::size_t i = 0; i < 4; ++i) {
+    if ((xs[i] != x0 && xs[i] != x1) || (ys[i] != y0 && ys[i] != y1)) return false;
+    corners |= 1 << ((xs[i] == x1 ? 1 : 0) + (ys[i] == y1 ? 2 : 0));
+  }
+  if (corners != 15) return false;
+  if (!state.blend) return true;
+  // The alpha as FillTriangle recovers it from the corner (alpha / w, times w).
+  const float alpha = (first.color.a * invW) * (1.0f / invW) * state.tint.a;
+  if (!(alpha >= 1.0f)) return false;
+  return state.texture == nullptr || !detail::Sampleable(*state.texture) || AllOpaque(*state.texture);
+}
+
+}  // namespace
+
+void Rasterizer::DeferClear(RenderTarget& target, ColorClear clear) {
+  if (clearTarget_ != nullptr && clearTarget_ != &target) Flush();
+  clearTarget_ = &target;
+  clear_ = std::move(clear);
+}
+
+void Rasterizer::Flush() {
+  if (clearTarget_ == nullptr) return;
+  RenderTarget& target = *clearTarget_;
+  clearTarget_ = nullptr;
+  FillColor(clear_, target);
+  clear_ = {};
+}
+
+void Rasterizer::SettleClear(const RenderTarget& target, const ClipPolygon& polygon, const DrawState& state) {
+  if (clearTarget_ == nullptr) return;
+  if (state.texture == &clearTarget_->color) Flush();  // a camera's picture drawn from: it must be there
+  if (clearTarget_ != &target) return;
+  if (WritesEveryPixelOpaque(polygon, state, target.width(), target.height())) {
+    clearTarget_ = nullptr;
+    clear_ = {};
+    ++clearsLeftOut_;
+    return;
+  }
+  Flush();
+}
+
 void Rasterizer::DrawPolygon(RenderTarget& target, const ClipPolygon& polygon, const DrawState& state) {
   if (!Usable(target)) return;
+  SettleClear(target, polygon, state);
   const ClipPolygon clipped = ClipConvex(polygon);
   if (clipped.count < 3) return;
   const double w = target.width();
@@ -471,13 +598,12 @@ void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corne
   std::optional<FlatFill> fill;
   if (flatFill) fill.emplace(state.blend ? flat : Color{flat.r, flat.g, flat.b, 1.0f});
   const bool blit = shortcuts && textured && affine && !varyingColor && state.blend && !state.depthTest &&
-                    !state.depthWrite && gx[kV] == 0 && gy[kU] == 0 && flat.r == 1.0f && flat.g == 1.0f &&
-                    flat.b == 1.0f && flat.a == 1.0f && BytesRoundTrip();
+                    !state.depthWrite && gx[kV] == 0 && gy[kU] == 0;
   detail::TexelGrid grid{nullptr, 0, 0};
   if (blit) {
     grid = {state.texture->pixels.data(), state.texture->width, state.texture->height};
     if (!blit_) blit_.reset(new detail::BlitColumns);
-    blit_->valid = false;  // another texture or wrap may sample other columns
+    blit_->Begin(colLo, colHi);
   }
 
   Color32* pixels = target.color.pixels.data();
@@ -501,7 +627,7 @@ void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corne
     span.depth = depth + first;
     span.count = static_cast<int>(hi - lo + 1);
     if (blit) {
-      pixelsWritten_ += Blit(*blit_, span, drawState, grid, lo, hi);
+      pixelsWritten_ += Blit(*blit_, span, drawState, flat, grid, lo);
       continue;
     }
     pixelsWritten_ += fill ? fill->Fill(span, drawState) : shade(span, drawState, flat);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/render/CameraClear.h"
 #include "platform/render/ClipPolygon.h"
 #include "platform/render/Material.h"
 #include "platform/render/Projection.h"
@@ -67,8 +68,21 @@ class Rasterizer {
   void DrawScreenQuad(RenderTarget& target, const Vector2 screenCorners[4], Color color, const Picture* texture,
                       Rect uv);
 
+  // A camera's colour clear of `target` that waits for the first draw into it: a draw that writes
+  // every pixel with an opaque colour (a screen-filling rectangle of an opaque picture or colour,
+  // without depth test) leaves it out, any other draw into it or from it fills it first, and so does
+  // Flush(). A later clear of another target fills this one first; one of the same target takes its
+  // place. Kept only within a picture: the backend flushes it when the target's picture closes.
+  void DeferClear(RenderTarget& target, ColorClear clear);
+  void Flush();
+  void Flush(const RenderTarget& target) {
+    if (clearTarget_ == &target) Flush();
+  }
+
   // Pixels written since this rasteriser was made; for tests and measurements.
   std::uint64_t pixelsWritten() const { return pixelsWritten_; }
+  // Colour clears left out under a draw that covered them.
+  std::uint64_t clearsLeftOut() const { return clearsLeftOut_; }
 
   // The shortcuts (one 1/w per span where it is constant, one texel row per span where v is, a table
   // or a fill for a flat colour) give the same bytes as the per-pixel work; switched off, every pixel
@@ -82,7 +96,12 @@ class Rasterizer {
   static void SnapFacing(const Corner& origin, std::int64_t rows, std::int64_t cols, const Picture* texture,
                          double gx[], double gy[]);
 
+  void SettleClear(const RenderTarget& target, const ClipPolygon& polygon, const DrawState& state);
+
   std::uint64_t pixelsWritten_ = 0;
+  std::uint64_t clearsLeftOut_ = 0;
+  RenderTarget* clearTarget_ = nullptr;  // the target of the waiting clear, within one picture
+  ColorClear clear_;
   WarnOnce warn_;
   std::unique_ptr<detail::BlitColumns, detail::BlitColumnsDeleter> blit_;  // scratch, kept from draw to draw
 };

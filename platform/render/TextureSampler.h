@@ -56,6 +56,30 @@ inline std::uint8_t Mix(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uin
   return static_cast<std::uint8_t>((top * (256 - wy) + bottom * wy + 32768) >> 16);
 }
 
+// The four channels of Mix at once, with the same integers: each channel in a 16-bit lane for the
+// step across (at most 255 * 256), then in a 32-bit lane for the step up (under 2^25), so no lane
+// carries into the next and every channel comes out as Mix gives it.
+inline std::uint64_t SpreadChannels(const Color32& c) {
+  return static_cast<std::uint64_t>(c.r) | (static_cast<std::uint64_t>(c.g) << 16) |
+         (static_cast<std::uint64_t>(c.b) << 32) | (static_cast<std::uint64_t>(c.a) << 48);
+}
+// The step across of two texels, every channel in its 16-bit lane; then the step up of two such.
+[[gnu::always_inline]] inline std::uint64_t MixAcross(const Color32& a, const Color32& b, int wx) {
+  return SpreadChannels(a) * static_cast<std::uint64_t>(256 - wx) + SpreadChannels(b) * static_cast<std::uint64_t>(wx);
+}
+[[gnu::always_inline]] inline Color32 MixUp(std::uint64_t top, std::uint64_t bottom, int wy) {
+  const std::uint64_t iy = static_cast<std::uint64_t>(256 - wy), y = static_cast<std::uint64_t>(wy);
+  constexpr std::uint64_t kEven = 0x0000FFFF0000FFFFull, kHalf = 0x0000800000008000ull;
+  const std::uint64_t rb = (top & kEven) * iy + (bottom & kEven) * y + kHalf;
+  const std::uint64_t ga = ((top >> 16) & kEven) * iy + ((bottom >> 16) & kEven) * y + kHalf;
+  return {static_cast<std::uint8_t>(rb >> 16), static_cast<std::uint8_t>(ga >> 16), static_cast<std::uint8_t>(rb >> 48),
+          static_cast<std::uint8_t>(ga >> 48)};
+}
+[[gnu::always_inline]] inline Color32 MixTexels(const Color32& a, const Color32& b, const Color32& c, const Color32& d,
+                                                int wx, int wy) {
+  return MixUp(MixAcross(a, b, wx), MixAcross(c, d, wx), wy);
+}
+
 // Texels of a picture known to hold width × height pixels, as plain values: the rasteriser keeps
 // them in locals, since its byte-sized pixel writes could otherwise alias (and reload) the picture.
 struct TexelGrid {
@@ -72,10 +96,8 @@ struct TexelGrid {
   if (filter == TextureFilter::Nearest) return p.at(NearestTexel(u, p.width, wrap), NearestTexel(v, p.height, wrap));
   const TexelSpan x = BilinearSpan(u, p.width, wrap);
   const TexelSpan y = BilinearSpan(v, p.height, wrap);
-  const Color32 a = p.at(x.first, y.first), b = p.at(x.second, y.first);
-  const Color32 c = p.at(x.first, y.second), d = p.at(x.second, y.second);
-  return {Mix(a.r, b.r, c.r, d.r, x.weight, y.weight), Mix(a.g, b.g, c.g, d.g, x.weight, y.weight),
-          Mix(a.b, b.b, c.b, d.b, x.weight, y.weight), Mix(a.a, b.a, c.a, d.a, x.weight, y.weight)};
+  return MixTexels(p.at(x.first, y.first), p.at(x.second, y.first), p.at(x.first, y.second), p.at(x.second, y.second),
+                   x.weight, y.weight);
 }
 
 // The same texel as SampleTexel, for a row of samples that share v: its span (or nearest row) is
@@ -93,10 +115,8 @@ inline TexelRow RowOf(const TexelGrid& p, float v, TextureFilter filter, Texture
   if (filter == TextureFilter::Nearest) return p.at(NearestTexel(u, p.width, wrap), row.nearest);
   const TexelSpan x = BilinearSpan(u, p.width, wrap);
   const TexelSpan& y = row.y;
-  const Color32 a = p.at(x.first, y.first), b = p.at(x.second, y.first);
-  const Color32 c = p.at(x.first, y.second), d = p.at(x.second, y.second);
-  return {Mix(a.r, b.r, c.r, d.r, x.weight, y.weight), Mix(a.g, b.g, c.g, d.g, x.weight, y.weight),
-          Mix(a.b, b.b, c.b, d.b, x.weight, y.weight), Mix(a.a, b.a, c.a, d.a, x.weight, y.weight)};
+  return MixTexels(p.at(x.first, y.first), p.at(x.second, y.first), p.at(x.first, y.second), p.at(x.second, y.second),
+                   x.weight, y.weight);
 }
 
 inline bool Sampleable(const Picture& p) {

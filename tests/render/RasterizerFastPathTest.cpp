@@ -13,6 +13,8 @@
 #include "platform/render/CameraClear.h"
 #include "platform/render/Projection.h"
 #include "platform/render/Rasterizer.h"
+#include "platform/render/SoftwareBackend.h"
+#include "platform/render/TextureSampler.h"
 #include "render/RenderFixture.h"
 
 namespace lotus {
@@ -143,9 +145,31 @@ TEST(RasterizerShortcuts, AQuadFacingTheCameraBarTheLastBitsIsDrawnAsFacing) {
   }
 }
 
-TEST(RasterizerShortcuts, AnUntintedPictureOnTheScreenIsBlittedAsEachPixelWouldBeDrawn) {
+TEST(RasterizerShortcuts, FourChannelsMixedAtOnceAreMixedOneByOne) {
+  // Every weight pair, with texels at the extremes and random ones between.
+  Picture texels = test::RandomPicture(64, 4, 11, false);
+  texels.pixels[0] = {255, 255, 255, 255};
+  texels.pixels[1] = {255, 255, 255, 255};
+  texels.pixels[2] = {255, 255, 255, 255};
+  texels.pixels[3] = {255, 255, 255, 255};
+  texels.pixels[4] = {0, 255, 0, 255};
+  int wrong = 0;
+  for (int wx = 0; wx <= 256; ++wx)
+    for (int wy = 0; wy <= 256; ++wy) {
+      const std::size_t k = static_cast<std::size_t>((wx * 7 + wy * 3) % 61);
+      const Color32 a = texels.pixels[k], b = texels.pixels[k + 1], c = texels.pixels[k + 2], d = texels.pixels[k + 3];
+      const Color32 m = detail::MixTexels(a, b, c, d, wx, wy);
+      wrong += m.r != detail::Mix(a.r, b.r, c.r, d.r, wx, wy) || m.g != detail::Mix(a.g, b.g, c.g, d.g, wx, wy) ||
+               m.b != detail::Mix(a.b, b.b, c.b, d.b, wx, wy) || m.a != detail::Mix(a.a, b.a, c.a, d.a, wx, wy);
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(RasterizerShortcuts, APictureOnTheScreenIsBlittedAsEachPixelWouldBeDrawn) {
   // The camera picture behind the view: a full-screen quad of a picture, scaled up; and the same with
-  // clear and half-clear texels, which must be skipped and blended as before.
+  // clear and half-clear texels, which must be skipped and blended as before; untinted, and tinted
+  // as a glyph or a faded sprite is.
+  for (const Color tint : {Color::White(), Color{0.9f, 0.35f, 0.1f, 1.0f}, Color{1, 1, 1, 0.45f}})
   for (bool opaque : {true, false})
     for (TextureFilter filter : {TextureFilter::Bilinear, TextureFilter::Nearest})
       for (TextureWrap wrap : {TextureWrap::Clamp, TextureWrap::Repeat}) {
@@ -156,6 +180,7 @@ TEST(RasterizerShortcuts, AnUntintedPictureOnTheScreenIsBlittedAsEachPixelWouldB
         state.texture = &camera;
         state.filter = filter;
         state.wrap = wrap;
+        state.tint = tint;
         state.depthTest = false;
         state.depthWrite = false;
         state.blend = true;
@@ -166,7 +191,8 @@ TEST(RasterizerShortcuts, AnUntintedPictureOnTheScreenIsBlittedAsEachPixelWouldB
           r.DrawPolygon(t, Quad(t, 20.5f, 30.25f, 150, 170, 0, 1), state);  // a second quad: other columns
         });
         EXPECT_EQ(b.fast.color.pixels, b.slow.color.pixels)
-            << "opaque " << opaque << " filter " << static_cast<int>(filter) << " wrap " << static_cast<int>(wrap);
+            << "opaque " << opaque << " filter " << static_cast<int>(filter) << " wrap " << static_cast<int>(wrap)
+            << " tint alpha " << tint.a << " red " << tint.r;
         EXPECT_EQ(b.fastWritten, b.slowWritten);
         if (opaque) {
           EXPECT_EQ(b.fastWritten, 200u * 300u + 130u * 140u);
@@ -220,6 +246,67 @@ TEST_F(SkyClearTest, TheSkyFilledStrideByStrideIsTheSkyOfEachPixel) {
     ASSERT_TRUE(projection);
     const Picture expected = SkyByEachPixel(*projection, v.w, v.h);
     EXPECT_EQ(target->color.pixels, expected.pixels) << v.w << " x " << v.h << " pitch " << v.euler.x;
+  }
+}
+
+}  // namespace
+}  // namespace lotus::test
+
+namespace lotus::test {
+namespace {
+
+// The sky clear waits for the first draw: left out under a picture or colour that writes every pixel
+// opaquely, filled first under anything else, so the picture is always that of clearing first.
+using DeferredClearTest = RenderFixture;
+
+TEST_F(DeferredClearTest, TheClearLeftOutOrFilledGivesThePictureOfClearingFirst) {
+  camera->clearFlags = CameraClearFlags::Skybox;
+  target->Resize(120, 90);
+  const auto projection = Projection::Of(*camera, 120, 90);
+  ASSERT_TRUE(projection);
+  const Picture opaque = RandomPicture(40, 30, 3, true);
+  Picture holed = opaque;
+  holed.pixels[17].a = 128;
+  const struct {
+    const char* what;
+    const Picture* texture;
+    Color color;
+    float x0, y0, x1, y1;  // target pixels
+    float w;               // clip w at every corner
+    bool depthTest;
+    bool leftOut;
+  } cases[] = {
+      {"an opaque picture over the whole screen", &opaque, Color::White(), 0, 0, 120, 90, 1, false, true},
+      {"the same on a camera canvas (w not 1), past the edges", &opaque, Color::White(), -30, -2, 150, 95, 990, false,
+       true},
+      {"an opaque colour over the whole screen", nullptr, Color(0.2f, 0.7f, 0.1f, 1), 0, 0, 120, 90, 10, false, true},
+      {"a picture with one translucent texel", &holed, Color::White(), 0, 0, 120, 90, 1, false, false},
+      {"an opaque picture faded by its tint", &opaque, Color(1, 1, 1, 0.99f), 0, 0, 120, 90, 1, false, false},
+      {"an opaque picture short of the right edge", &opaque, Color::White(), 0, 0, 119.4f, 90, 1, false, false},
+      {"an opaque picture behind the depth test", &opaque, Color::White(), 0, 0, 120, 90, 1, true, false},
+  };
+  for (const auto& c : cases) {
+    DrawState state;
+    state.texture = c.texture;
+    state.tint = c.color;
+    state.depthTest = c.depthTest;
+    state.depthWrite = false;
+    state.blend = true;
+    RenderTarget first(120, 90), deferred(120, 90);
+    first.color = RandomPicture(120, 90, 9, true);  // what a clear left out would leave showing
+    deferred.color = first.color;
+    Rasterizer direct, waiting;
+    ClearForCamera(*camera, projection, first);
+    direct.DrawPolygon(first, Quad(first, c.x0, c.y0, c.x1, c.y1, 0.5f, c.w), state);
+
+    SoftwareBackend backend(waiting);
+    backend.BeginPicture(deferred);
+    backend.Clear(*camera, projection, deferred);
+    waiting.DrawPolygon(deferred, Quad(deferred, c.x0, c.y0, c.x1, c.y1, 0.5f, c.w), state);
+    backend.EndPicture(deferred);
+    EXPECT_EQ(deferred.color.pixels, first.color.pixels) << c.what;
+    EXPECT_EQ(deferred.depth, first.depth) << c.what;
+    EXPECT_EQ(waiting.clearsLeftOut(), c.leftOut ? 1u : 0u) << c.what;
   }
 }
 
