@@ -138,4 +138,12 @@ MemoryVerdict JudgeMemoryGrowth(const std::vector<std::uint64_t>& samples, std::
   return verdict;
 }
 
+std::vector<std::uint64_t> LessBoundedCache(const std::vector<std::uint64_t>& samples,
+                                            const std::vector<std::uint64_t>& cacheBytes, std::uint64_t cacheBound) {
+  std::vector<std::uint64_t> less = samples;
+  for (std::size_t i = 0; i < less.size() && i < cacheBytes.size(); ++i)
+    less[i] -= std::min({cacheBytes[i], cacheBound, less[i]});
+  return less;
+}
+
 }  // namespace lotus::soak

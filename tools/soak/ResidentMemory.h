@@ -52,4 +52,11 @@ struct MemoryVerdict {
 MemoryVerdict JudgeMemoryGrowth(const std::vector<std::uint64_t>& samples, std::size_t warmupSamples,
                                   double allowedGrowth);
 
+// The samples less what a bounded cache held at the same moments, up to its bound: a cache filling
+// towards its bound is not growth, whatever it holds past its bound is. For a cache that fills only as
+// new content comes (the glyph cache: each new text and size), no warm-up can promise it has reached
+// its bound, and its bound may be a large share of a small scene's memory.
+std::vector<std::uint64_t> LessBoundedCache(const std::vector<std::uint64_t>& samples,
+                                            const std::vector<std::uint64_t>& cacheBytes, std::uint64_t cacheBound);
+
 }  // namespace lotus::soak

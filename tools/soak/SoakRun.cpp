@@ -6,6 +6,7 @@
 #include <ostream>
 #include <streambuf>
 
+#include "platform/render/GlyphCache.h"
 #include "platform/render/SharedFont.h"
 #include "tools/host/Directive.h"
 #include "tools/host/Scenario.h"
@@ -180,10 +181,12 @@ SoakReport RunSoak(const SoakScene& scene, const SoakOptions& options, std::ostr
   if (!report.ran) report.failure = "the soak's script stopped (exit status " + std::to_string(code) + "; see above)";
 
   report.judgedHeap = options.judgeHeap;
+  const std::vector<std::uint64_t>& judged = options.judgeHeap ? report.heapBytes : report.residentBytes;
   const MemoryVerdict verdict =
-      JudgeMemoryGrowth(options.judgeHeap ? report.heapBytes : report.residentBytes, 0, options.allowedGrowth);
+      JudgeMemoryGrowth(LessBoundedCache(judged, report.glyphBytes, kGlyphCacheBytes), 0, options.allowedGrowth);
   report.memoryFlat = verdict.flat;
   report.memoryGrowth = verdict.growth;
+  report.rawMemoryGrowth = JudgeMemoryGrowth(judged, 0, options.allowedGrowth).growth;
   return report;
 }
 
@@ -205,7 +208,8 @@ void PrintReport(const SoakReport& r, std::ostream& out) {
   if (!judged.empty())
     out << "\n  " << (r.judgedHeap ? "heap in use" : "resident") << " after warm-up: " << MiB(judged.front())
         << " MiB, at the end " << MiB(judged.back()) << " MiB, peak growth " << std::setprecision(2)
-        << r.memoryGrowth * 100 << " %" << (r.memoryFlat ? "" : " (over the limit)");
+        << r.rawMemoryGrowth * 100 << " %; less the glyph cache within its bound " << r.memoryGrowth * 100 << " %"
+        << (r.memoryFlat ? "" : " (over the limit)");
   if (!r.failure.empty()) out << "\n  " << r.failure;
   out << std::endl;
 }

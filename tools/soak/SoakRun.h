@@ -40,10 +40,11 @@ struct SoakReport {
   std::vector<double> sampleTimes;            // scene seconds of each resident-memory sample
   std::vector<std::uint64_t> residentBytes;
   std::vector<std::uint64_t> heapBytes;       // what the allocator counts as held, at the same moments
-  std::vector<std::uint64_t> glyphBytes;      // of which the glyph cache (bounded; emptied at its bound)
+  std::vector<std::uint64_t> glyphBytes;      // of which the glyph cache (bounded: kGlyphCacheBytes)
   bool judgedHeap = false;  // the verdict is on the heap in use, not on resident memory
   bool memoryFlat = true;
-  double memoryGrowth = 0;
+  double memoryGrowth = 0;     // of the judged figure less the glyph cache within its bound
+  double rawMemoryGrowth = 0;  // of the judged figure as it is
   bool passed() const { return ran && memoryFlat; }
 };
 
