@@ -150,8 +150,13 @@ bool DeviceFeed::KnownImage(const std::string& name) const {
 
 // ---- cameras
 
-std::unique_ptr<Picture> DeviceFeed::PicturePool::Take() {
+std::unique_ptr<Picture> DeviceFeed::PicturePool::Take(std::size_t pixels) {
   std::lock_guard lock(mutex);
+  if (pixels != framePixels) {
+    // Another frame size: the pictures kept for the old one would hold its memory and be resized.
+    framePixels = pixels;
+    free.clear();
+  }
   if (free.empty()) return std::make_unique<Picture>();
   std::unique_ptr<Picture> p = std::move(free.back());
   free.pop_back();
@@ -160,7 +165,7 @@ std::unique_ptr<Picture> DeviceFeed::PicturePool::Take() {
 
 void DeviceFeed::PicturePool::Give(std::unique_ptr<Picture> picture) {
   std::lock_guard lock(mutex);
-  if (free.size() < 2) free.push_back(std::move(picture));
+  if (free.size() < 2 && picture->pixels.size() == framePixels) free.push_back(std::move(picture));
 }
 
 FeedError DeviceFeed::PushCamera(const CameraImage& image, std::int64_t timestampNs) {
@@ -175,7 +180,7 @@ FeedError DeviceFeed::PushCamera(const CameraImage& image, std::int64_t timestam
     if (!InOrder(kCamera, timestampNs, "camera frame")) return FeedError::OutOfOrder;
   }
   std::unique_ptr<Picture> target;
-  target = pool_->Take();
+  target = pool_->Take(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
   ConvertCameraImage(image, *target, scratch_);
   std::unique_ptr<Picture> older;
   {
@@ -185,6 +190,17 @@ FeedError DeviceFeed::PushCamera(const CameraImage& image, std::int64_t timestam
   }
   if (older != nullptr) pool_->Give(std::move(older));  // never shown: a newer frame came first
   return FeedError::None;
+}
+
+std::size_t DeviceFeed::keptPictureBytes() const {
+  std::size_t bytes = 0;
+  {
+    std::lock_guard lock(pool_->mutex);
+    for (const auto& p : pool_->free) bytes += p->pixels.capacity() * sizeof(Color32);
+  }
+  std::lock_guard lock(mutex_);
+  if (newest_ != nullptr) bytes += newest_->pixels.capacity() * sizeof(Color32);
+  return bytes;
 }
 
 void DeviceFeed::TakeCameraFrame() {

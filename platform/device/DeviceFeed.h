@@ -102,6 +102,9 @@ class DeviceFeed {
   // Camera frames: false (with a log line) for an image CheckCameraImage refuses or a timestamp that
   // goes back (then `error` says which).
   FeedError PushCamera(const CameraImage& image, std::int64_t timestampNs);
+  // Pixel memory the feed holds itself: the newest frame not yet taken and the pictures kept for the
+  // next frames to convert into.
+  std::size_t keptPictureBytes() const;
   FeedChange Cameras(std::span<const int> facings);
   FeedChange CameraFieldOfView(float horizontalDegrees, float verticalDegrees);
 
@@ -148,11 +151,13 @@ class DeviceFeed {
 
   // Pictures the engine has let go of, for the next frames to convert into: a stream of frames
   // allocates two or three pictures, not one each. Shared with the engine's copies, whose deleter
-  // gives them back, so it lives as long as the last of them.
+  // gives them back, so it lives as long as the last of them. Only pictures of the stream's current
+  // size are kept: one of an earlier, larger size would hold its memory for good.
   struct PicturePool {
     std::mutex mutex;
     std::vector<std::unique_ptr<Picture>> free;
-    std::unique_ptr<Picture> Take();
+    std::size_t framePixels = 0;
+    std::unique_ptr<Picture> Take(std::size_t pixels);
     void Give(std::unique_ptr<Picture> picture);
   };
 
