@@ -163,6 +163,12 @@ std::unique_ptr<Picture> DeviceFeed::PicturePool::Take(std::size_t pixels) {
   return p;
 }
 
+void DeviceFeed::PicturePool::Clear() {
+  std::lock_guard lock(mutex);
+  framePixels = 0;  // what comes back from the engine later is let go too
+  free.clear();
+}
+
 void DeviceFeed::PicturePool::Give(std::unique_ptr<Picture> picture) {
   std::lock_guard lock(mutex);
   if (free.size() < 2 && picture->pixels.size() == framePixels) free.push_back(std::move(picture));
@@ -209,7 +215,13 @@ void DeviceFeed::TakeCameraFrame() {
     std::lock_guard lock(mutex_);
     frame = std::move(newest_);
   }
-  if (frame == nullptr) return;
+  if (frame == nullptr) {
+    // The camera has stopped (or the host stopped feeding it): the pictures kept for its next frames
+    // would hold their memory for nothing.
+    if (++framesWithoutCamera_ == kFramesBeforeCameraIdle) pool_->Clear();
+    return;
+  }
+  framesWithoutCamera_ = 0;
   std::shared_ptr<const Picture> shown(frame.release(), [pool = pool_](const Picture* p) {
     pool->Give(std::unique_ptr<Picture>(const_cast<Picture*>(p)));
   });

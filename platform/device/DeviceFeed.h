@@ -159,7 +159,12 @@ class DeviceFeed {
     std::size_t framePixels = 0;
     std::unique_ptr<Picture> Take(std::size_t pixels);
     void Give(std::unique_ptr<Picture> picture);
+    void Clear();
   };
+  // Engine frames without a camera frame after which the pool lets its pictures go: a camera gives
+  // a frame every two or three engine frames while it runs.
+  static constexpr int kFramesBeforeCameraIdle = 30;
+  int framesWithoutCamera_ = 0;  // the engine's thread only
 
   std::mutex cameraMutex_;  // a frame's check, conversion and store; before mutex_
   CameraScratch scratch_;

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/device/DeviceFeed.h"
+#include "platform/engine/Engine.h"
 
 namespace lotus {
 namespace {
@@ -34,6 +35,24 @@ TEST(DeviceFeedPoolTest, PicturesOfAnEarlierFrameSizeAreLetGo) {
 
   for (int i = 0; i < 3; ++i) ASSERT_EQ(Push(feed, little, small, small, ++at), FeedError::None);
   EXPECT_LT(feed.keptPictureBytes(), largeBytes / 100);
+  Log::SetEnabled(true);
+}
+
+// Once the camera stops, nothing is kept for frames that do not come.
+TEST(DeviceFeedPoolTest, AStoppedCameraLeavesNoPicturesKept) {
+  Log::SetEnabled(false);
+  Engine engine;  // the frames taken are shown through its cameras
+  DeviceFeed feed;
+  const int side = 400;
+  const std::vector<std::uint8_t> rgba(static_cast<std::size_t>(side) * side * 4, 90);
+  std::int64_t at = 0;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(Push(feed, rgba, side, side, ++at), FeedError::None);
+    feed.TakeCameraFrame();
+  }
+  ASSERT_GT(feed.keptPictureBytes(), 0u);
+  for (int i = 0; i < 60; ++i) feed.TakeCameraFrame();
+  EXPECT_EQ(feed.keptPictureBytes(), 0u);
   Log::SetEnabled(true);
 }
 
