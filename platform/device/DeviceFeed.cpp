@@ -186,7 +186,12 @@ FeedError DeviceFeed::PushCamera(const CameraImage& image, std::int64_t timestam
     if (!InOrder(kCamera, timestampNs, "camera frame")) return FeedError::OutOfOrder;
   }
   std::unique_ptr<Picture> target;
-  target = pool_->Take(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+  const std::size_t pixels = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+  if (pixels != scratchPixels_) {  // another frame size: the scratch of the old one goes with it
+    scratch_ = {};
+    scratchPixels_ = pixels;
+  }
+  target = pool_->Take(pixels);
   ConvertCameraImage(image, *target, scratch_);
   std::unique_ptr<Picture> older;
   {
@@ -200,6 +205,11 @@ FeedError DeviceFeed::PushCamera(const CameraImage& image, std::int64_t timestam
 
 std::size_t DeviceFeed::keptPictureBytes() const {
   std::size_t bytes = 0;
+  {
+    std::lock_guard camera(cameraMutex_);
+    bytes += scratch_.y.capacity() + scratch_.u.capacity() + scratch_.v.capacity() +
+             scratch_.rgba.capacity() * sizeof(Color32);
+  }
   {
     std::lock_guard lock(pool_->mutex);
     for (const auto& p : pool_->free) bytes += p->pixels.capacity() * sizeof(Color32);
@@ -216,9 +226,14 @@ void DeviceFeed::TakeCameraFrame() {
     frame = std::move(newest_);
   }
   if (frame == nullptr) {
-    // The camera has stopped (or the host stopped feeding it): the pictures kept for its next frames
-    // would hold their memory for nothing.
-    if (++framesWithoutCamera_ == kFramesBeforeCameraIdle) pool_->Clear();
+    // The camera has stopped (or the host stopped feeding it): the pictures and the conversion's
+    // scratch kept for its next frames would hold their memory for nothing.
+    if (++framesWithoutCamera_ == kFramesBeforeCameraIdle) {
+      pool_->Clear();
+      std::lock_guard camera(cameraMutex_);
+      scratch_ = {};
+      scratchPixels_ = 0;
+    }
     return;
   }
   framesWithoutCamera_ = 0;

@@ -102,8 +102,8 @@ class DeviceFeed {
   // Camera frames: false (with a log line) for an image CheckCameraImage refuses or a timestamp that
   // goes back (then `error` says which).
   FeedError PushCamera(const CameraImage& image, std::int64_t timestampNs);
-  // Pixel memory the feed holds itself: the newest frame not yet taken and the pictures kept for the
-  // next frames to convert into.
+  // Pixel memory the feed holds itself: the newest frame not yet taken, the pictures kept for the
+  // next frames to convert into and the conversion's scratch.
   std::size_t keptPictureBytes() const;
   FeedChange Cameras(std::span<const int> facings);
   FeedChange CameraFieldOfView(float horizontalDegrees, float verticalDegrees);
@@ -166,8 +166,9 @@ class DeviceFeed {
   static constexpr int kFramesBeforeCameraIdle = 30;
   int framesWithoutCamera_ = 0;  // the engine's thread only
 
-  std::mutex cameraMutex_;  // a frame's check, conversion and store; before mutex_
-  CameraScratch scratch_;
+  mutable std::mutex cameraMutex_;  // a frame's check, conversion and store; before mutex_
+  CameraScratch scratch_;          // under cameraMutex_
+  std::size_t scratchPixels_ = 0;  // the frame size it was last used for; under cameraMutex_
   std::shared_ptr<PicturePool> pool_ = std::make_shared<PicturePool>();
   std::unique_ptr<Picture> newest_;  // under mutex_
 };
