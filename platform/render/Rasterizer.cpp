@@ -1,13 +1,19 @@
 #include "platform/render/Rasterizer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "platform/render/Camera.h"
+#include "platform/render/PixelBlend.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/TextureSampler.h"
 
@@ -28,31 +34,11 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
 }
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
 
-// Saturating, and NaN becomes 0 (it fails the first test); compiles to min/max, not branches.
-std::uint8_t ToByte(float c) {
-  c = c > 0.0f ? c : 0.0f;
-  c = c < 1.0f ? c : 1.0f;
-  return static_cast<std::uint8_t>(c * 255.0f + 0.5f);
-}
-
-const std::array<float, 256>& Unit() {
-  static const std::array<float, 256> table = [] {
-    std::array<float, 256> t{};
-    for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = static_cast<float>(i) / 255.0f;
-    return t;
-  }();
-  return table;
-}
+using detail::Blend;
+using detail::ToByte;
+inline const std::array<float, 256>& Unit() { return detail::UnitBytes(); }
 
 Color Multiply(const Color& x, const Color& y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
-
-void Blend(Color32& dst, const Color& src) {
-  const auto& unit = Unit();
-  const float a = src.a;
-  const float keep = 1.0f - a;
-  dst = {ToByte(src.r * a + unit[dst.r] * keep), ToByte(src.g * a + unit[dst.g] * keep),
-         ToByte(src.b * a + unit[dst.b] * keep), ToByte(a + unit[dst.a] * keep)};
-}
 
 // One edge a → b of a counter-clockwise triangle: inside where E(P) = dx (Py − ay) − dy (Px − ax) ≥ 0,
 // with the top-left rule folded in as a bias of −1 on edges that are neither top nor left.
@@ -166,49 +152,105 @@ SpanShader ShaderFor(bool textured, bool varying, bool blend, bool affine) {
 class FlatFill {
  public:
   explicit FlatFill(const Color& src) : opaque_(src.a >= 1.0f), visible_(src.a > 0.0f) {
-    opaque_color_ = {ToByte(src.r), ToByte(src.g), ToByte(src.b), 255};
+    const Color32 o{ToByte(src.r), ToByte(src.g), ToByte(src.b), 255};
+    std::memcpy(&opaque_color_, &o, sizeof opaque_color_);
     if (opaque_ || !visible_) return;
-    for (int d = 0; d < 256; ++d) {
-      Color32 out{static_cast<std::uint8_t>(d), static_cast<std::uint8_t>(d), static_cast<std::uint8_t>(d),
-                  static_cast<std::uint8_t>(d)};
+    for (std::uint32_t d = 0; d < 256; ++d) {
+      const auto v = static_cast<std::uint8_t>(d);
+      Color32 out{v, v, v, v};
       Blend(out, src);
-      r_[d] = out.r;
-      g_[d] = out.g;
-      b_[d] = out.b;
-      a_[d] = out.a;
+      // Each channel's result already in its place in the pixel's word, so a pixel is four lookups
+      // and three ors whatever the byte order.
+      r_[d] = Word({out.r, 0, 0, 0});
+      g_[d] = Word({0, out.g, 0, 0});
+      b_[d] = Word({0, 0, out.b, 0});
+      a_[d] = Word({0, 0, 0, out.a});
     }
   }
 
   std::uint64_t Fill(const Span& span, const DrawState& state) const {
     if (!visible_) return 0;
     Color32* const pixels = span.pixels;
-    float* const depth = span.depth;
     const int count = span.count;
     const bool depthTest = state.depthTest, depthWrite = state.depthWrite;
     if (!depthTest && !depthWrite) {
-      if (opaque_) std::fill(pixels, pixels + count, opaque_color_);
-      else
-        for (int i = 0; i < count; ++i) pixels[i] = Mixed(pixels[i]);
+      for (int i = 0; i < count; ++i) Store(pixels + i, opaque_ ? opaque_color_ : Mixed(Load(pixels + i)));
       return static_cast<std::uint64_t>(count);
     }
+    return FillTested(span, depthTest, depthWrite);
+  }
+
+ private:
+  static std::uint32_t Word(const Color32& c) {
+    std::uint32_t w;
+    std::memcpy(&w, &c, sizeof w);
+    return w;
+  }
+  static std::uint32_t Load(const Color32* p) {
+    std::uint32_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  }
+  static void Store(Color32* p, std::uint32_t w) { std::memcpy(static_cast<void*>(p), &w, sizeof w); }
+  // Channel k is byte k of the pixel in memory, at this shift of the word read from it.
+  static constexpr unsigned Shift(unsigned channel) {
+    return std::endian::native == std::endian::little ? 8 * channel : 24 - 8 * channel;
+  }
+  std::uint32_t Mixed(std::uint32_t d) const {
+    return r_[(d >> Shift(0)) & 255u] | g_[(d >> Shift(1)) & 255u] | b_[(d >> Shift(2)) & 255u] |
+           a_[(d >> Shift(3)) & 255u];
+  }
+
+  // With the depth test, four pixels at a time where SSE has them: each pixel's depth is
+  // z0 + dz · i in the same float operations as one at a time, and the test, the colour and the
+  // depth written are chosen per pixel by the comparison's mask.
+  std::uint64_t FillTested(const Span& span, bool depthTest, bool depthWrite) const {
+    Color32* const pixels = span.pixels;
+    float* const depth = span.depth;
+    const int count = span.count;
     const float z0 = span.base[kDepth], dz = span.step[kDepth];
     std::uint64_t written = 0;
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128 z0s = _mm_set1_ps(z0), dzs = _mm_set1_ps(dz);
+    const __m128i fours = _mm_set1_epi32(4);
+    __m128i index = _mm_setr_epi32(0, 1, 2, 3);
+    for (; i + 4 <= count; i += 4, index = _mm_add_epi32(index, fours)) {
+      const __m128 z = _mm_add_ps(z0s, _mm_mul_ps(dzs, _mm_cvtepi32_ps(index)));
+      const __m128 old = _mm_loadu_ps(depth + i);
+      const __m128 pass = depthTest ? _mm_cmplt_ps(z, old) : _mm_castsi128_ps(_mm_set1_epi32(-1));
+      const int bits = _mm_movemask_ps(pass);
+      if (bits == 0) continue;
+      const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+      __m128i now;
+      if (opaque_) {
+        now = _mm_set1_epi32(static_cast<int>(opaque_color_));
+      } else {
+        alignas(16) std::uint32_t words[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(words), was);
+        for (std::uint32_t& w : words) w = Mixed(w);
+        now = _mm_load_si128(reinterpret_cast<const __m128i*>(words));
+      }
+      const __m128i mask = _mm_castps_si128(pass);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i),
+                       _mm_or_si128(_mm_and_si128(mask, now), _mm_andnot_si128(mask, was)));
+      if (depthWrite) _mm_storeu_ps(depth + i, _mm_or_ps(_mm_and_ps(pass, z), _mm_andnot_ps(pass, old)));
+      written += static_cast<std::uint64_t>(__builtin_popcount(static_cast<unsigned>(bits)));
+    }
+#endif
+    for (; i < count; ++i) {
       const float z = z0 + dz * static_cast<float>(i);
       if (depthTest && !(z < depth[i])) continue;
-      pixels[i] = opaque_ ? opaque_color_ : Mixed(pixels[i]);
+      Store(pixels + i, opaque_ ? opaque_color_ : Mixed(Load(pixels + i)));
       if (depthWrite) depth[i] = z;
       ++written;
     }
     return written;
   }
 
- private:
-  Color32 Mixed(const Color32& d) const { return {r_[d.r], g_[d.g], b_[d.b], a_[d.a]}; }
-
   bool opaque_, visible_;
-  Color32 opaque_color_;
-  std::uint8_t r_[256], g_[256], b_[256], a_[256];
+  std::uint32_t opaque_color_;
+  std::uint32_t r_[256], g_[256], b_[256], a_[256];
 };
 
 // Whether a byte read as a unit colour and written back is that byte again, for every byte: then an
