@@ -71,7 +71,8 @@ void Elevations(const float* slopes, const float* squares, std::size_t n, float 
 // One stride of a row: pixel j of it takes the entry of left + (right − left) · (j / kSkyStride), the
 // division by a power of two being a scaling by its inverse exactly. Where SSE is there the stride's
 // indices are worked out at once in SkyIndex's own operations (its clamps are max and min, which take
-// NaN to the bottom as its comparisons do), and a stride of one entry is a fill.
+// NaN to the bottom as its comparisons do); every pixel is then a lookup, without a branch to
+// mispredict where a tilted view's strides change from one to several entries.
 Color32* FillStride(const Color32* table, float left, float right, Color32* out, int count) {
   constexpr float kInverse = 1.0f / kSkyStride;
   const float rise = right - left;
@@ -87,11 +88,6 @@ Color32* FillStride(const Color32* table, float left, float right, Color32* out,
       return _mm_cvttps_epi32(_mm_add_ps(scaled, _mm_set1_ps(0.5f)));
     };
     const __m128i low = indices(_mm_setr_ps(0, 1, 2, 3)), high = indices(_mm_setr_ps(4, 5, 6, 7));
-    const __m128i first = _mm_shuffle_epi32(low, 0);
-    if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(low, first), _mm_cmpeq_epi32(high, first))) == 0xFFFF) {
-      std::fill(out, out + kSkyStride, table[_mm_cvtsi128_si32(low)]);
-      return out + kSkyStride;
-    }
     alignas(16) std::int32_t at[kSkyStride];
     _mm_store_si128(reinterpret_cast<__m128i*>(at), low);
     _mm_store_si128(reinterpret_cast<__m128i*>(at + 4), high);

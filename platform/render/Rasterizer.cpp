@@ -235,7 +235,7 @@ class FlatFill {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i),
                        _mm_or_si128(_mm_and_si128(mask, now), _mm_andnot_si128(mask, was)));
       if (depthWrite) _mm_storeu_ps(depth + i, _mm_or_ps(_mm_and_ps(pass, z), _mm_andnot_ps(pass, old)));
-      written += static_cast<std::uint64_t>(__builtin_popcount(static_cast<unsigned>(bits)));
+      written += static_cast<std::uint64_t>((bits & 1) + ((bits >> 1) & 1) + ((bits >> 2) & 1) + (bits >> 3));
     }
 #endif
     for (; i < count; ++i) {
@@ -278,6 +278,7 @@ struct detail::BlitColumns {
   std::size_t from = 0;     // columns from here on (from the origin) hold the spans of a row starting here
   bool made = false;
   std::vector<TexelSpan> spans;
+  std::vector<TexelSpan> fresh;  // scratch: the spans of the row at hand
   std::vector<int> nearest;
   struct Across {
     int texelRow = -1;
@@ -292,6 +293,7 @@ struct detail::BlitColumns {
     from = size;
     made = false;
     spans.resize(size);
+    fresh.resize(size);
     nearest.resize(size);
     for (Across& a : across) {
       a.texelRow = -1;
@@ -305,10 +307,9 @@ struct detail::BlitColumns {
     const std::size_t start = static_cast<std::size_t>(lo - origin);
     if (start == from && made) return;  // the last row started here too: the same spans
     made = true;
+    SpansAlong(u, stepU, w, grid.width, wrap, spans.size() - start, fresh.data() + start, nearest.data() + start);
     for (std::size_t i = start; i < spans.size(); ++i) {
-      const float t = (u + stepU * static_cast<float>(i - start)) * w;
-      const TexelSpan s = BilinearSpan(t, grid.width, wrap);
-      nearest[i] = NearestTexel(t, grid.width, wrap);
+      const TexelSpan s = fresh[i];
       TexelSpan& kept = spans[i];
       if (i >= from && kept.first == s.first && kept.second == s.second && kept.weight == s.weight) continue;
       kept = s;
