@@ -356,21 +356,39 @@ std::uint64_t BlitSpan(const Span& span, const Color& flat, const detail::TexelS
   const int count = span.count;
   const float* const unit = Unit().data();
   const Color tint = flat;
-  std::uint64_t written = 0;
-  for (int i = 0; i < count; ++i) {
-    const Color32 t = top != nullptr ? detail::MixUp(top[i], bottom[i], y.weight) : nearestRow[nearestCols[i]];
-    if (t.a == 0) continue;  // whatever the tint, its alpha times 0 is not above 0
+  // One sampled texel into pixel i; whether it wrote.
+  auto put = [&](int i, const Color32 t) -> std::uint64_t {
+    if (t.a == 0) return 0;  // whatever the tint, its alpha times 0 is not above 0
     if constexpr (kTinted) {
       const Color src{tint.r * unit[t.r], tint.g * unit[t.g], tint.b * unit[t.b], tint.a * unit[t.a]};
-      if (!(src.a > 0.0f)) continue;
+      if (!(src.a > 0.0f)) return 0;
       if (src.a >= 1.0f) pixels[i] = {ToByte(src.r), ToByte(src.g), ToByte(src.b), 255};
       else Blend(pixels[i], src);
     } else {
       if (t.a == 255) pixels[i] = {t.r, t.g, t.b, 255};
       else Blend(pixels[i], Color{unit[t.r], unit[t.g], unit[t.b], unit[t.a]});
     }
-    ++written;
-  }
+    return 1;
+  };
+  std::uint64_t written = 0;
+  int i = 0;
+#if defined(__SSE2__)
+  // Four texels mixed up at once; untinted and all opaque, they are the four pixels as they stand.
+  if (top != nullptr)
+    for (; i + 4 <= count; i += 4) {
+      const __m128i texels = detail::MixUpFour(top + i, bottom + i, y.weight);
+      if (!kTinted && (_mm_movemask_epi8(_mm_cmpeq_epi8(texels, _mm_set1_epi8(-1))) & 0x8888) == 0x8888) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), texels);
+        written += 4;
+        continue;
+      }
+      alignas(16) Color32 four[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(four), texels);
+      for (int j = 0; j < 4; ++j) written += put(i + j, four[j]);
+    }
+#endif
+  for (; i < count; ++i)
+    written += put(i, top != nullptr ? detail::MixUp(top[i], bottom[i], y.weight) : nearestRow[nearestCols[i]]);
   return written;
 }
 

@@ -84,6 +84,25 @@ inline std::uint64_t SpreadChannels(const Color32& c) {
   return MixUp(MixAcross(a, b, wx), MixAcross(c, d, wx), wy);
 }
 
+#if defined(__SSE2__)
+// MixUp of four columns at once, with the same integers: each channel's two across-mixes (under 2^16)
+// less 2^15, so they fit signed 16-bit lanes, times the weights (summing to 256) in pmaddwd's 32-bit
+// sums, and the 2^15 · 256 taken off added back with the rounding half. Four pixels' bytes, in order.
+[[gnu::always_inline]] inline __m128i MixUpTwo(__m128i top, __m128i bottom, __m128i weights) {
+  const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i t = _mm_xor_si128(top, flip), b = _mm_xor_si128(bottom, flip);
+  const __m128i back = _mm_set1_epi32((32768 << 8) + 32768);
+  const __m128i first = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(t, b), weights), back), 16);
+  const __m128i second = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(t, b), weights), back), 16);
+  return _mm_packs_epi32(first, second);
+}
+[[gnu::always_inline]] inline __m128i MixUpFour(const std::uint64_t* top, const std::uint64_t* bottom, int wy) {
+  const __m128i weights = _mm_set1_epi32((wy << 16) | (256 - wy));  // top's weight in the low half
+  auto at = [](const std::uint64_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  return _mm_packus_epi16(MixUpTwo(at(top), at(bottom), weights), MixUpTwo(at(top + 2), at(bottom + 2), weights));
+}
+#endif
+
 // Texels of a picture known to hold width × height pixels, as plain values: the rasteriser keeps
 // them in locals, since its byte-sized pixel writes could otherwise alias (and reload) the picture.
 struct TexelGrid {
