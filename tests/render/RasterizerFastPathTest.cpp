@@ -167,6 +167,21 @@ TEST(RasterizerShortcuts, FourChannelsMixedAtOnceAreMixedOneByOne) {
       const Color32 m = detail::MixTexels(a, b, c, d, wx, wy);
       wrong += m.r != detail::Mix(a.r, b.r, c.r, d.r, wx, wy) || m.g != detail::Mix(a.g, b.g, c.g, d.g, wx, wy) ||
                m.b != detail::Mix(a.b, b.b, c.b, d.b, wx, wy) || m.a != detail::Mix(a.a, b.a, c.a, d.a, wx, wy);
+#if defined(__SSE2__)
+      // Four columns mixed up at once, each with its own across-weight, against one at a time.
+      std::uint64_t top[4], bottom[4];
+      for (std::size_t j = 0; j < 4; ++j) {
+        const int across = (wx + 61 * static_cast<int>(j)) % 257;
+        top[j] = detail::MixAcross(texels.pixels[k + j], texels.pixels[k + j + 64], across);
+        bottom[j] = detail::MixAcross(texels.pixels[k + j + 128], texels.pixels[k + j + 192], across);
+      }
+      alignas(16) Color32 four[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(four), detail::MixUpFour(top, bottom, wy));
+      for (std::size_t j = 0; j < 4; ++j) {
+        const Color32 one = detail::MixUp(top[j], bottom[j], wy);
+        wrong += four[j].r != one.r || four[j].g != one.g || four[j].b != one.b || four[j].a != one.a;
+      }
+#endif
     }
   EXPECT_EQ(wrong, 0);
 }
