@@ -335,8 +335,16 @@ struct detail::BlitColumns {
     }
     if (start < slot->from) {
       const Color32* row = &grid.at(0, y);
-      for (std::size_t i = start; i < slot->from; ++i)
-        slot->mixed[i] = MixAcross(row[spans[i].first], row[spans[i].second], spans[i].weight);
+      std::size_t i = start;
+#if defined(__SSE2__)
+      for (; i + 2 <= slot->from; i += 2) {
+        const TexelSpan& s0 = spans[i];
+        const TexelSpan& s1 = spans[i + 1];
+        MixAcrossTwo(row[s0.first], row[s0.second], s0.weight, row[s1.first], row[s1.second], s1.weight,
+                     slot->mixed.data() + i);
+      }
+#endif
+      for (; i < slot->from; ++i) slot->mixed[i] = MixAcross(row[spans[i].first], row[spans[i].second], spans[i].weight);
       slot->from = start;
     }
     return slot->mixed.data() + start;

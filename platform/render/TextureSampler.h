@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
@@ -95,6 +96,21 @@ inline std::uint64_t SpreadChannels(const Color32& c) {
   const __m128i first = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(t, b), weights), back), 16);
   const __m128i second = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(t, b), weights), back), 16);
   return _mm_packs_epi32(first, second);
+}
+// MixAcross of two columns at once into out[0], out[1]: each channel's products stay under 2^16.
+[[gnu::always_inline]] inline void MixAcrossTwo(const Color32& a0, const Color32& b0, int w0, const Color32& a1,
+                                                const Color32& b1, int w1, std::uint64_t* out) {
+  auto word = [](const Color32& c) {
+    int w;
+    std::memcpy(&w, &c, sizeof w);
+    return _mm_cvtsi32_si128(w);
+  };
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i a = _mm_unpacklo_epi8(_mm_unpacklo_epi32(word(a0), word(a1)), zero);
+  const __m128i b = _mm_unpacklo_epi8(_mm_unpacklo_epi32(word(b0), word(b1)), zero);
+  const __m128i w = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(w0)), _mm_set1_epi16(static_cast<short>(w1)));
+  const __m128i mixed = _mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(_mm_set1_epi16(256), w)), _mm_mullo_epi16(b, w));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), mixed);
 }
 [[gnu::always_inline]] inline __m128i MixUpFour(const std::uint64_t* top, const std::uint64_t* bottom, int wy) {
   const __m128i weights = _mm_set1_epi32((wy << 16) | (256 - wy));  // top's weight in the low half

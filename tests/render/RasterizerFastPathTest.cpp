@@ -168,13 +168,19 @@ TEST(RasterizerShortcuts, FourChannelsMixedAtOnceAreMixedOneByOne) {
       wrong += m.r != detail::Mix(a.r, b.r, c.r, d.r, wx, wy) || m.g != detail::Mix(a.g, b.g, c.g, d.g, wx, wy) ||
                m.b != detail::Mix(a.b, b.b, c.b, d.b, wx, wy) || m.a != detail::Mix(a.a, b.a, c.a, d.a, wx, wy);
 #if defined(__SSE2__)
-      // Four columns mixed up at once, each with its own across-weight, against one at a time.
+      // Two columns mixed across and four mixed up at once, each with its own weight, against one at a
+      // time.
       std::uint64_t top[4], bottom[4];
       for (std::size_t j = 0; j < 4; ++j) {
         const int across = (wx + 61 * static_cast<int>(j)) % 257;
         top[j] = detail::MixAcross(texels.pixels[k + j], texels.pixels[k + j + 64], across);
         bottom[j] = detail::MixAcross(texels.pixels[k + j + 128], texels.pixels[k + j + 192], across);
       }
+      std::uint64_t two[2];
+      detail::MixAcrossTwo(texels.pixels[k], texels.pixels[k + 64], wx, texels.pixels[k + 1], texels.pixels[k + 65],
+                           wy, two);
+      wrong += two[0] != detail::MixAcross(texels.pixels[k], texels.pixels[k + 64], wx) ||
+               two[1] != detail::MixAcross(texels.pixels[k + 1], texels.pixels[k + 65], wy);
       alignas(16) Color32 four[4];
       _mm_store_si128(reinterpret_cast<__m128i*>(four), detail::MixUpFour(top, bottom, wy));
       for (std::size_t j = 0; j < 4; ++j) {
