@@ -308,18 +308,34 @@ struct detail::BlitColumns {
     if (start == from && made) return;  // the last row started here too: the same spans
     made = true;
     SpansAlong(u, stepU, w, grid.width, wrap, spans.size() - start, fresh.data() + start, nearest.data() + start);
-    for (std::size_t i = start; i < spans.size(); ++i) {
+    const std::size_t kept = std::max(start, std::min(from, spans.size()));
+    Remake(grid, start, kept);
+    // Where the kept spans hold: mostly the same, so compared a run at a time as bytes.
+    constexpr std::size_t kRun = 16;
+    static_assert(sizeof(TexelSpan) == 3 * sizeof(int), "no padding bytes to compare");
+    for (std::size_t i = kept; i < spans.size(); i += kRun) {
+      const std::size_t end = std::min(i + kRun, spans.size());
+      if (std::memcmp(fresh.data() + i, spans.data() + i, (end - i) * sizeof(TexelSpan)) == 0) continue;
+      for (std::size_t j = i; j < end; ++j) {
+        const TexelSpan& s = fresh[j];
+        const TexelSpan& k = spans[j];
+        if (k.first != s.first || k.second != s.second || k.weight != s.weight) Remake(grid, j, j + 1);
+      }
+    }
+    from = start;
+  }
+
+  // Columns [begin, end) take the fresh spans, and the mixes kept for them are made again.
+  void Remake(const TexelGrid& grid, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
       const TexelSpan s = fresh[i];
-      TexelSpan& kept = spans[i];
-      if (i >= from && kept.first == s.first && kept.second == s.second && kept.weight == s.weight) continue;
-      kept = s;
+      spans[i] = s;
       for (Across& a : across)
         if (a.texelRow >= 0 && i >= a.from) {
           const Color32* row = &grid.at(0, a.texelRow);
           a.mixed[i] = MixAcross(row[s.first], row[s.second], s.weight);
         }
     }
-    from = start;
   }
 
   // The step across of texel row `y` at every column from `start`, made where it is not kept; `keep`
