@@ -68,6 +68,37 @@ void Elevations(const float* slopes, const float* squares, std::size_t n, float 
   for (; k < n; ++k) out[k] = (slopes[k] + lift + forward) / std::sqrt(squares[k] + vy2 + 1.0f);
 }
 
+// One stride of a row: pixel j of it takes the entry of left + (right − left) · (j / kSkyStride), the
+// division by a power of two being a scaling by its inverse exactly. Where SSE is there the stride's
+// indices are worked out at once in SkyIndex's own operations (its clamps are max and min, which take
+// NaN to the bottom as its comparisons do); every pixel is then a lookup, without a branch to
+// mispredict where a tilted view's strides change from one to several entries.
+Color32* FillStride(const Color32* table, float left, float right, Color32* out, int count) {
+  constexpr float kInverse = 1.0f / kSkyStride;
+  const float rise = right - left;
+#if defined(__SSE2__)
+  static_assert(kSkyStride == 8, "two lanes of four indices a stride");
+  if (count == kSkyStride) {
+    const __m128 lefts = _mm_set1_ps(left), rises = _mm_set1_ps(rise), inverse = _mm_set1_ps(kInverse);
+    auto indices = [&](__m128 steps) {
+      const __m128 e = _mm_add_ps(lefts, _mm_mul_ps(rises, _mm_mul_ps(steps, inverse)));
+      const __m128 clamped = _mm_min_ps(_mm_max_ps(e, _mm_set1_ps(-1.0f)), _mm_set1_ps(1.0f));
+      const __m128 scaled = _mm_mul_ps(_mm_mul_ps(_mm_add_ps(clamped, _mm_set1_ps(1.0f)), _mm_set1_ps(0.5f)),
+                                       _mm_set1_ps(static_cast<float>(kSkySteps)));
+      return _mm_cvttps_epi32(_mm_add_ps(scaled, _mm_set1_ps(0.5f)));
+    };
+    const __m128i low = indices(_mm_setr_ps(0, 1, 2, 3)), high = indices(_mm_setr_ps(4, 5, 6, 7));
+    alignas(16) std::int32_t at[kSkyStride];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), low);
+    _mm_store_si128(reinterpret_cast<__m128i*>(at + 4), high);
+    for (int j = 0; j < kSkyStride; ++j) *out++ = table[at[j]];
+    return out;
+  }
+#endif
+  for (int j = 0; j < count; ++j) *out++ = table[SkyIndex(left + rise * (static_cast<float>(j) * kInverse))];
+  return out;
+}
+
 void FillSky(const Projection& p, RenderTarget& target) {
   const int w = target.width(), h = target.height();
   Color32* out = target.color.pixels.data();
@@ -101,30 +132,7 @@ void FillSky(const Projection& p, RenderTarget& target) {
       const int n = std::max(x1 - x0, 1);
       const int end = std::min(x0 + kSkyStride, w);
       if (n == kSkyStride) {
-        // Dividing by a power of two is scaling by its inverse exactly: the same fraction, no divide.
-        constexpr float kInverse = 1.0f / kSkyStride;
-        auto at = [&](int x) { return SkyIndex(left + (right - left) * (static_cast<float>(x - x0) * kInverse)); };
-        // Each step of that arithmetic rounds monotonically, and so does SkyIndex: when the stride's
-        // first and last pixels take the same entry, every pixel between takes it too.
-        const std::size_t first = at(x0), last = at(end - 1);
-        const bool finite = std::isfinite(left) && std::isfinite(right);
-        if (finite && first == last) {
-          std::fill(out, out + (end - x0), table[first]);
-          out += end - x0;
-        } else if (finite && (first + 1 == last || last + 1 == first)) {
-          // One step between the ends: the pixels take `first` up to where they turn to `last`,
-          // which a search halving the stride finds.
-          int lo = x0, hi = end - 1;  // at(lo) == first, at(hi) == last
-          while (hi - lo > 1) {
-            const int mid = (lo + hi) / 2;
-            (at(mid) == first ? lo : hi) = mid;
-          }
-          std::fill(out, out + (hi - x0), table[first]);
-          std::fill(out + (hi - x0), out + (end - x0), table[last]);
-          out += end - x0;
-        } else {
-          for (int x = x0; x < end; ++x) *out++ = table[at(x)];
-        }
+        out = FillStride(table.data(), left, right, out, end - x0);
       } else {
         for (int x = x0; x < end; ++x)
           *out++ = table[SkyIndex(left + (right - left) * (static_cast<float>(x - x0) / static_cast<float>(n)))];

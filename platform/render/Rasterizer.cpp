@@ -1,13 +1,19 @@
 #include "platform/render/Rasterizer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "platform/render/Camera.h"
+#include "platform/render/PixelBlend.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/TextureSampler.h"
 
@@ -28,31 +34,11 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
 }
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
 
-// Saturating, and NaN becomes 0 (it fails the first test); compiles to min/max, not branches.
-std::uint8_t ToByte(float c) {
-  c = c > 0.0f ? c : 0.0f;
-  c = c < 1.0f ? c : 1.0f;
-  return static_cast<std::uint8_t>(c * 255.0f + 0.5f);
-}
-
-const std::array<float, 256>& Unit() {
-  static const std::array<float, 256> table = [] {
-    std::array<float, 256> t{};
-    for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = static_cast<float>(i) / 255.0f;
-    return t;
-  }();
-  return table;
-}
+using detail::Blend;
+using detail::ToByte;
+inline const std::array<float, 256>& Unit() { return detail::UnitBytes(); }
 
 Color Multiply(const Color& x, const Color& y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
-
-void Blend(Color32& dst, const Color& src) {
-  const auto& unit = Unit();
-  const float a = src.a;
-  const float keep = 1.0f - a;
-  dst = {ToByte(src.r * a + unit[dst.r] * keep), ToByte(src.g * a + unit[dst.g] * keep),
-         ToByte(src.b * a + unit[dst.b] * keep), ToByte(a + unit[dst.a] * keep)};
-}
 
 // One edge a → b of a counter-clockwise triangle: inside where E(P) = dx (Py − ay) − dy (Px − ax) ≥ 0,
 // with the top-left rule folded in as a bias of −1 on edges that are neither top nor left.
@@ -166,49 +152,105 @@ SpanShader ShaderFor(bool textured, bool varying, bool blend, bool affine) {
 class FlatFill {
  public:
   explicit FlatFill(const Color& src) : opaque_(src.a >= 1.0f), visible_(src.a > 0.0f) {
-    opaque_color_ = {ToByte(src.r), ToByte(src.g), ToByte(src.b), 255};
+    const Color32 o{ToByte(src.r), ToByte(src.g), ToByte(src.b), 255};
+    std::memcpy(&opaque_color_, &o, sizeof opaque_color_);
     if (opaque_ || !visible_) return;
-    for (int d = 0; d < 256; ++d) {
-      Color32 out{static_cast<std::uint8_t>(d), static_cast<std::uint8_t>(d), static_cast<std::uint8_t>(d),
-                  static_cast<std::uint8_t>(d)};
+    for (std::uint32_t d = 0; d < 256; ++d) {
+      const auto v = static_cast<std::uint8_t>(d);
+      Color32 out{v, v, v, v};
       Blend(out, src);
-      r_[d] = out.r;
-      g_[d] = out.g;
-      b_[d] = out.b;
-      a_[d] = out.a;
+      // Each channel's result already in its place in the pixel's word, so a pixel is four lookups
+      // and three ors whatever the byte order.
+      r_[d] = Word({out.r, 0, 0, 0});
+      g_[d] = Word({0, out.g, 0, 0});
+      b_[d] = Word({0, 0, out.b, 0});
+      a_[d] = Word({0, 0, 0, out.a});
     }
   }
 
   std::uint64_t Fill(const Span& span, const DrawState& state) const {
     if (!visible_) return 0;
     Color32* const pixels = span.pixels;
-    float* const depth = span.depth;
     const int count = span.count;
     const bool depthTest = state.depthTest, depthWrite = state.depthWrite;
     if (!depthTest && !depthWrite) {
-      if (opaque_) std::fill(pixels, pixels + count, opaque_color_);
-      else
-        for (int i = 0; i < count; ++i) pixels[i] = Mixed(pixels[i]);
+      for (int i = 0; i < count; ++i) Store(pixels + i, opaque_ ? opaque_color_ : Mixed(Load(pixels + i)));
       return static_cast<std::uint64_t>(count);
     }
+    return FillTested(span, depthTest, depthWrite);
+  }
+
+ private:
+  static std::uint32_t Word(const Color32& c) {
+    std::uint32_t w;
+    std::memcpy(&w, &c, sizeof w);
+    return w;
+  }
+  static std::uint32_t Load(const Color32* p) {
+    std::uint32_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  }
+  static void Store(Color32* p, std::uint32_t w) { std::memcpy(static_cast<void*>(p), &w, sizeof w); }
+  // Channel k is byte k of the pixel in memory, at this shift of the word read from it.
+  static constexpr unsigned Shift(unsigned channel) {
+    return std::endian::native == std::endian::little ? 8 * channel : 24 - 8 * channel;
+  }
+  std::uint32_t Mixed(std::uint32_t d) const {
+    return r_[(d >> Shift(0)) & 255u] | g_[(d >> Shift(1)) & 255u] | b_[(d >> Shift(2)) & 255u] |
+           a_[(d >> Shift(3)) & 255u];
+  }
+
+  // With the depth test, four pixels at a time where SSE has them: each pixel's depth is
+  // z0 + dz · i in the same float operations as one at a time, and the test, the colour and the
+  // depth written are chosen per pixel by the comparison's mask.
+  std::uint64_t FillTested(const Span& span, bool depthTest, bool depthWrite) const {
+    Color32* const pixels = span.pixels;
+    float* const depth = span.depth;
+    const int count = span.count;
     const float z0 = span.base[kDepth], dz = span.step[kDepth];
     std::uint64_t written = 0;
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128 z0s = _mm_set1_ps(z0), dzs = _mm_set1_ps(dz);
+    const __m128i fours = _mm_set1_epi32(4);
+    __m128i index = _mm_setr_epi32(0, 1, 2, 3);
+    for (; i + 4 <= count; i += 4, index = _mm_add_epi32(index, fours)) {
+      const __m128 z = _mm_add_ps(z0s, _mm_mul_ps(dzs, _mm_cvtepi32_ps(index)));
+      const __m128 old = _mm_loadu_ps(depth + i);
+      const __m128 pass = depthTest ? _mm_cmplt_ps(z, old) : _mm_castsi128_ps(_mm_set1_epi32(-1));
+      const int bits = _mm_movemask_ps(pass);
+      if (bits == 0) continue;
+      const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+      __m128i now;
+      if (opaque_) {
+        now = _mm_set1_epi32(static_cast<int>(opaque_color_));
+      } else {
+        alignas(16) std::uint32_t words[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(words), was);
+        for (std::uint32_t& w : words) w = Mixed(w);
+        now = _mm_load_si128(reinterpret_cast<const __m128i*>(words));
+      }
+      const __m128i mask = _mm_castps_si128(pass);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i),
+                       _mm_or_si128(_mm_and_si128(mask, now), _mm_andnot_si128(mask, was)));
+      if (depthWrite) _mm_storeu_ps(depth + i, _mm_or_ps(_mm_and_ps(pass, z), _mm_andnot_ps(pass, old)));
+      written += static_cast<std::uint64_t>((bits & 1) + ((bits >> 1) & 1) + ((bits >> 2) & 1) + (bits >> 3));
+    }
+#endif
+    for (; i < count; ++i) {
       const float z = z0 + dz * static_cast<float>(i);
       if (depthTest && !(z < depth[i])) continue;
-      pixels[i] = opaque_ ? opaque_color_ : Mixed(pixels[i]);
+      Store(pixels + i, opaque_ ? opaque_color_ : Mixed(Load(pixels + i)));
       if (depthWrite) depth[i] = z;
       ++written;
     }
     return written;
   }
 
- private:
-  Color32 Mixed(const Color32& d) const { return {r_[d.r], g_[d.g], b_[d.b], a_[d.a]}; }
-
   bool opaque_, visible_;
-  Color32 opaque_color_;
-  std::uint8_t r_[256], g_[256], b_[256], a_[256];
+  std::uint32_t opaque_color_;
+  std::uint32_t r_[256], g_[256], b_[256], a_[256];
 };
 
 // Whether a byte read as a unit colour and written back is that byte again, for every byte: then an
@@ -236,6 +278,7 @@ struct detail::BlitColumns {
   std::size_t from = 0;     // columns from here on (from the origin) hold the spans of a row starting here
   bool made = false;
   std::vector<TexelSpan> spans;
+  std::vector<TexelSpan> fresh;  // scratch: the spans of the row at hand
   std::vector<int> nearest;
   struct Across {
     int texelRow = -1;
@@ -250,6 +293,7 @@ struct detail::BlitColumns {
     from = size;
     made = false;
     spans.resize(size);
+    fresh.resize(size);
     nearest.resize(size);
     for (Across& a : across) {
       a.texelRow = -1;
@@ -263,20 +307,35 @@ struct detail::BlitColumns {
     const std::size_t start = static_cast<std::size_t>(lo - origin);
     if (start == from && made) return;  // the last row started here too: the same spans
     made = true;
-    for (std::size_t i = start; i < spans.size(); ++i) {
-      const float t = (u + stepU * static_cast<float>(i - start)) * w;
-      const TexelSpan s = BilinearSpan(t, grid.width, wrap);
-      nearest[i] = NearestTexel(t, grid.width, wrap);
-      TexelSpan& kept = spans[i];
-      if (i >= from && kept.first == s.first && kept.second == s.second && kept.weight == s.weight) continue;
-      kept = s;
+    SpansAlong(u, stepU, w, grid.width, wrap, spans.size() - start, fresh.data() + start, nearest.data() + start);
+    const std::size_t kept = std::max(start, std::min(from, spans.size()));
+    Remake(grid, start, kept);
+    // Where the kept spans hold: mostly the same, so compared a run at a time as bytes.
+    constexpr std::size_t kRun = 16;
+    static_assert(sizeof(TexelSpan) == 3 * sizeof(int), "no padding bytes to compare");
+    for (std::size_t i = kept; i < spans.size(); i += kRun) {
+      const std::size_t end = std::min(i + kRun, spans.size());
+      if (std::memcmp(fresh.data() + i, spans.data() + i, (end - i) * sizeof(TexelSpan)) == 0) continue;
+      for (std::size_t j = i; j < end; ++j) {
+        const TexelSpan& s = fresh[j];
+        const TexelSpan& k = spans[j];
+        if (k.first != s.first || k.second != s.second || k.weight != s.weight) Remake(grid, j, j + 1);
+      }
+    }
+    from = start;
+  }
+
+  // Columns [begin, end) take the fresh spans, and the mixes kept for them are made again.
+  void Remake(const TexelGrid& grid, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      const TexelSpan s = fresh[i];
+      spans[i] = s;
       for (Across& a : across)
         if (a.texelRow >= 0 && i >= a.from) {
           const Color32* row = &grid.at(0, a.texelRow);
           a.mixed[i] = MixAcross(row[s.first], row[s.second], s.weight);
         }
     }
-    from = start;
   }
 
   // The step across of texel row `y` at every column from `start`, made where it is not kept; `keep`
@@ -292,8 +351,16 @@ struct detail::BlitColumns {
     }
     if (start < slot->from) {
       const Color32* row = &grid.at(0, y);
-      for (std::size_t i = start; i < slot->from; ++i)
-        slot->mixed[i] = MixAcross(row[spans[i].first], row[spans[i].second], spans[i].weight);
+      std::size_t i = start;
+#if defined(__SSE2__)
+      for (; i + 2 <= slot->from; i += 2) {
+        const TexelSpan& s0 = spans[i];
+        const TexelSpan& s1 = spans[i + 1];
+        MixAcrossTwo(row[s0.first], row[s0.second], s0.weight, row[s1.first], row[s1.second], s1.weight,
+                     slot->mixed.data() + i);
+      }
+#endif
+      for (; i < slot->from; ++i) slot->mixed[i] = MixAcross(row[spans[i].first], row[spans[i].second], spans[i].weight);
       slot->from = start;
     }
     return slot->mixed.data() + start;
@@ -313,21 +380,39 @@ std::uint64_t BlitSpan(const Span& span, const Color& flat, const detail::TexelS
   const int count = span.count;
   const float* const unit = Unit().data();
   const Color tint = flat;
-  std::uint64_t written = 0;
-  for (int i = 0; i < count; ++i) {
-    const Color32 t = top != nullptr ? detail::MixUp(top[i], bottom[i], y.weight) : nearestRow[nearestCols[i]];
-    if (t.a == 0) continue;  // whatever the tint, its alpha times 0 is not above 0
+  // One sampled texel into pixel i; whether it wrote.
+  auto put = [&](int i, const Color32 t) -> std::uint64_t {
+    if (t.a == 0) return 0;  // whatever the tint, its alpha times 0 is not above 0
     if constexpr (kTinted) {
       const Color src{tint.r * unit[t.r], tint.g * unit[t.g], tint.b * unit[t.b], tint.a * unit[t.a]};
-      if (!(src.a > 0.0f)) continue;
+      if (!(src.a > 0.0f)) return 0;
       if (src.a >= 1.0f) pixels[i] = {ToByte(src.r), ToByte(src.g), ToByte(src.b), 255};
       else Blend(pixels[i], src);
     } else {
       if (t.a == 255) pixels[i] = {t.r, t.g, t.b, 255};
       else Blend(pixels[i], Color{unit[t.r], unit[t.g], unit[t.b], unit[t.a]});
     }
-    ++written;
-  }
+    return 1;
+  };
+  std::uint64_t written = 0;
+  int i = 0;
+#if defined(__SSE2__)
+  // Four texels mixed up at once; untinted and all opaque, they are the four pixels as they stand.
+  if (top != nullptr)
+    for (; i + 4 <= count; i += 4) {
+      const __m128i texels = detail::MixUpFour(top + i, bottom + i, y.weight);
+      if (!kTinted && (_mm_movemask_epi8(_mm_cmpeq_epi8(texels, _mm_set1_epi8(-1))) & 0x8888) == 0x8888) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), texels);
+        written += 4;
+        continue;
+      }
+      alignas(16) Color32 four[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(four), texels);
+      for (int j = 0; j < 4; ++j) written += put(i + j, four[j]);
+    }
+#endif
+  for (; i < count; ++i)
+    written += put(i, top != nullptr ? detail::MixUp(top[i], bottom[i], y.weight) : nearestRow[nearestCols[i]]);
   return written;
 }
 

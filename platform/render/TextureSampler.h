@@ -3,7 +3,12 @@
 // (0, 0) is the corner of pixel (0, 0) — the bottom-left one, in the Picture's bottom-up order.
 // Bilinear weights are in 1/256 steps; the same coordinates give the same texel on every machine.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "platform/render/Material.h"
 
@@ -80,6 +85,40 @@ inline std::uint64_t SpreadChannels(const Color32& c) {
   return MixUp(MixAcross(a, b, wx), MixAcross(c, d, wx), wy);
 }
 
+#if defined(__SSE2__)
+// MixUp of four columns at once, with the same integers: each channel's two across-mixes (under 2^16)
+// less 2^15, so they fit signed 16-bit lanes, times the weights (summing to 256) in pmaddwd's 32-bit
+// sums, and the 2^15 · 256 taken off added back with the rounding half. Four pixels' bytes, in order.
+[[gnu::always_inline]] inline __m128i MixUpTwo(__m128i top, __m128i bottom, __m128i weights) {
+  const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i t = _mm_xor_si128(top, flip), b = _mm_xor_si128(bottom, flip);
+  const __m128i back = _mm_set1_epi32((32768 << 8) + 32768);
+  const __m128i first = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(t, b), weights), back), 16);
+  const __m128i second = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(t, b), weights), back), 16);
+  return _mm_packs_epi32(first, second);
+}
+// MixAcross of two columns at once into out[0], out[1]: each channel's products stay under 2^16.
+[[gnu::always_inline]] inline void MixAcrossTwo(const Color32& a0, const Color32& b0, int w0, const Color32& a1,
+                                                const Color32& b1, int w1, std::uint64_t* out) {
+  auto word = [](const Color32& c) {
+    int w;
+    std::memcpy(&w, &c, sizeof w);
+    return _mm_cvtsi32_si128(w);
+  };
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i a = _mm_unpacklo_epi8(_mm_unpacklo_epi32(word(a0), word(a1)), zero);
+  const __m128i b = _mm_unpacklo_epi8(_mm_unpacklo_epi32(word(b0), word(b1)), zero);
+  const __m128i w = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(w0)), _mm_set1_epi16(static_cast<short>(w1)));
+  const __m128i mixed = _mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(_mm_set1_epi16(256), w)), _mm_mullo_epi16(b, w));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), mixed);
+}
+[[gnu::always_inline]] inline __m128i MixUpFour(const std::uint64_t* top, const std::uint64_t* bottom, int wy) {
+  const __m128i weights = _mm_set1_epi32((wy << 16) | (256 - wy));  // top's weight in the low half
+  auto at = [](const std::uint64_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  return _mm_packus_epi16(MixUpTwo(at(top), at(bottom), weights), MixUpTwo(at(top + 2), at(bottom + 2), weights));
+}
+#endif
+
 // Texels of a picture known to hold width × height pixels, as plain values: the rasteriser keeps
 // them in locals, since its byte-sized pixel writes could otherwise alias (and reload) the picture.
 struct TexelGrid {
@@ -117,6 +156,52 @@ inline TexelRow RowOf(const TexelGrid& p, float v, TextureFilter filter, Texture
   const TexelSpan& y = row.y;
   return MixTexels(p.at(x.first, y.first), p.at(x.second, y.first), p.at(x.first, y.second), p.at(x.second, y.second),
                    x.weight, y.weight);
+}
+
+// For the samples t_k = (u + step · k) · w, k = 0 … n − 1, of a picture `size` texels across: the
+// bilinear span and the nearest texel of each, as BilinearSpan and NearestTexel give them. Clamped
+// coordinates go four at a time where SSE has them, in those functions' own float operations and
+// truncations (their clamps are max and min, which take NaN to 0 as their comparisons do).
+inline void SpansAlong(float u, float step, float w, int size, TextureWrap wrap, std::size_t n, TexelSpan* spans,
+                       int* nearest) {
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  if (wrap == TextureWrap::Clamp) {
+    const __m128 us = _mm_set1_ps(u), steps = _mm_set1_ps(step), ws = _mm_set1_ps(w),
+                 sizes = _mm_set1_ps(static_cast<float>(size));
+    const __m128i last = _mm_set1_epi32(size - 1), ones = _mm_set1_epi32(1), bias = _mm_set1_epi32(256),
+                  bytes = _mm_set1_epi32(255);
+    __m128i index = _mm_setr_epi32(0, 1, 2, 3);
+    alignas(16) std::int32_t first[4], second[4], weight[4], near[4];
+    for (; k + 4 <= n; k += 4, index = _mm_add_epi32(index, _mm_set1_epi32(4))) {
+      const __m128 t = _mm_mul_ps(_mm_add_ps(us, _mm_mul_ps(steps, _mm_cvtepi32_ps(index))), ws);
+      const __m128 c = _mm_min_ps(_mm_max_ps(t, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+      const __m128 x = _mm_sub_ps(_mm_mul_ps(_mm_mul_ps(c, sizes), _mm_set1_ps(256.0f)), _mm_set1_ps(128.0f));
+      const __m128i fixed = _mm_sub_epi32(_mm_cvttps_epi32(_mm_add_ps(x, _mm_set1_ps(256.0f))), bias);
+      __m128i lo = _mm_srai_epi32(fixed, 8);
+      __m128i hi = _mm_add_epi32(lo, ones);
+      lo = _mm_andnot_si128(_mm_srai_epi32(lo, 31), lo);  // below 0: 0
+      const __m128i over = _mm_cmpgt_epi32(hi, last);
+      hi = _mm_or_si128(_mm_and_si128(over, last), _mm_andnot_si128(over, hi));
+      __m128i nearestTexel = _mm_cvttps_epi32(_mm_mul_ps(c, sizes));
+      const __m128i past = _mm_cmpgt_epi32(nearestTexel, last);
+      nearestTexel = _mm_or_si128(_mm_and_si128(past, last), _mm_andnot_si128(past, nearestTexel));
+      _mm_store_si128(reinterpret_cast<__m128i*>(first), lo);
+      _mm_store_si128(reinterpret_cast<__m128i*>(second), hi);
+      _mm_store_si128(reinterpret_cast<__m128i*>(weight), _mm_and_si128(fixed, bytes));
+      _mm_store_si128(reinterpret_cast<__m128i*>(near), nearestTexel);
+      for (std::size_t j = 0; j < 4; ++j) {
+        spans[k + j] = {first[j], second[j], weight[j]};
+        nearest[k + j] = near[j];
+      }
+    }
+  }
+#endif
+  for (; k < n; ++k) {
+    const float t = (u + step * static_cast<float>(k)) * w;
+    spans[k] = BilinearSpan(t, size, wrap);
+    nearest[k] = NearestTexel(t, size, wrap);
+  }
 }
 
 inline bool Sampleable(const Picture& p) {

@@ -11,6 +11,7 @@
 
 #include "media/PictureTesting.h"
 #include "platform/render/CameraClear.h"
+#include "platform/render/PixelBlend.h"
 #include "platform/render/Projection.h"
 #include "platform/render/Rasterizer.h"
 #include "platform/render/SoftwareBackend.h"
@@ -69,7 +70,11 @@ TEST(RasterizerShortcuts, AFlatColourGivesTheBytesOfBlendingEachPixel) {
     for (bool blend : {true, false})
       for (bool depth : {false, true}) {
         RenderTarget start = EveryByte(8);
-        for (int x = 0; x < 256; ++x) start.depth[static_cast<std::size_t>(x)] = 0.2f;  // nearer in the bottom row
+        // Nearer in the bottom row and, scattered, in the others: pixels that pass and fail the test
+        // side by side.
+        for (int y = 0; y < 8; ++y)
+          for (int x = 0; x < 256; ++x)
+            start.depth[static_cast<std::size_t>(y * 256 + x)] = y == 0 || (x * 7 + y) % 5 == 0 ? 0.2f : 1.0f;
         DrawState state;
         state.tint = c;
         state.blend = blend;
@@ -77,6 +82,7 @@ TEST(RasterizerShortcuts, AFlatColourGivesTheBytesOfBlendingEachPixel) {
         state.depthWrite = depth && !blend;
         const Both b = DrawBoth(start, [&](Rasterizer& r, RenderTarget& t) {
           r.DrawPolygon(t, Quad(t, 0, 0, 256, 8, 0.5f, 1.0f), state);
+          r.DrawPolygon(t, Quad(t, 3, 1, 254, 7, 0.4f, 1.0f), state);  // spans of an odd length, over again
         });
         EXPECT_EQ(b.fast.color.pixels, b.slow.color.pixels) << "alpha " << c.a << " blend " << blend << " depth " << depth;
         EXPECT_EQ(b.fast.depth, b.slow.depth);
@@ -161,6 +167,51 @@ TEST(RasterizerShortcuts, FourChannelsMixedAtOnceAreMixedOneByOne) {
       const Color32 m = detail::MixTexels(a, b, c, d, wx, wy);
       wrong += m.r != detail::Mix(a.r, b.r, c.r, d.r, wx, wy) || m.g != detail::Mix(a.g, b.g, c.g, d.g, wx, wy) ||
                m.b != detail::Mix(a.b, b.b, c.b, d.b, wx, wy) || m.a != detail::Mix(a.a, b.a, c.a, d.a, wx, wy);
+#if defined(__SSE2__)
+      // Two columns mixed across and four mixed up at once, each with its own weight, against one at a
+      // time.
+      std::uint64_t top[4], bottom[4];
+      for (std::size_t j = 0; j < 4; ++j) {
+        const int across = (wx + 61 * static_cast<int>(j)) % 257;
+        top[j] = detail::MixAcross(texels.pixels[k + j], texels.pixels[k + j + 64], across);
+        bottom[j] = detail::MixAcross(texels.pixels[k + j + 128], texels.pixels[k + j + 192], across);
+      }
+      std::uint64_t two[2];
+      detail::MixAcrossTwo(texels.pixels[k], texels.pixels[k + 64], wx, texels.pixels[k + 1], texels.pixels[k + 65],
+                           wy, two);
+      wrong += two[0] != detail::MixAcross(texels.pixels[k], texels.pixels[k + 64], wx) ||
+               two[1] != detail::MixAcross(texels.pixels[k + 1], texels.pixels[k + 65], wy);
+      alignas(16) Color32 four[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(four), detail::MixUpFour(top, bottom, wy));
+      for (std::size_t j = 0; j < 4; ++j) {
+        const Color32 one = detail::MixUp(top[j], bottom[j], wy);
+        wrong += four[j].r != one.r || four[j].g != one.g || four[j].b != one.b || four[j].a != one.a;
+      }
+#endif
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(RasterizerShortcuts, APixelBlendedFourChannelsAtOnceIsBlendedChannelByChannel) {
+  // Every byte under sources across the range, with the ones that meet ToByte's clamps (below 0,
+  // above 1, NaN) and alphas at the ends.
+  std::vector<Color> sources = {{0.5f, 0.25f, 1.0f, 0.5f},   {1.2f, -0.3f, 0.7f, 0.999f},
+                                {0.1f, 0.9f, 0.4f, 0.0039f}, {NAN, 0.5f, 0.5f, 0.3f},
+                                {0.7f, 0.7f, 0.7f, 1.0f},    {0.3f, 0.6f, 0.9f, 0.0f}};
+  std::srand(7);
+  for (int k = 0; k < 200; ++k) {
+    auto unit = [] { return static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX); };
+    sources.push_back({unit(), unit(), unit(), unit()});
+  }
+  int wrong = 0;
+  for (const Color& src : sources)
+    for (int d = 0; d < 256; ++d) {
+      const auto v = static_cast<std::uint8_t>(d);
+      Color32 fast{v, static_cast<std::uint8_t>(255 - d), static_cast<std::uint8_t>(d * 7), v};
+      Color32 slow = fast;
+      detail::Blend(fast, src);
+      detail::BlendScalar(slow, src);
+      wrong += fast.r != slow.r || fast.g != slow.g || fast.b != slow.b || fast.a != slow.a;
     }
   EXPECT_EQ(wrong, 0);
 }

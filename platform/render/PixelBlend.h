@@ -1,0 +1,72 @@
+#pragma once
+// The rasteriser's conversions between bytes and unit colours, and its source-over blend of one pixel
+// (rgb = src·a + dst·(1 − a), alpha = a + dst·(1 − a)), each channel rounded to a byte as ToByte does.
+// Where SSE is there the four channels are blended at once in the very float operations of the scalar
+// form (no fused multiply-add on that target), so both give the same bytes; tests hold them together.
+#include <array>
+#include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+#include "platform/core/Color.h"
+
+namespace lotus::detail {
+
+// Saturating, and NaN becomes 0 (it fails the first test); compiles to min/max, not branches.
+inline std::uint8_t ToByte(float c) {
+  c = c > 0.0f ? c : 0.0f;
+  c = c < 1.0f ? c : 1.0f;
+  return static_cast<std::uint8_t>(c * 255.0f + 0.5f);
+}
+
+// Byte i as a unit colour: i / 255, correctly rounded.
+inline const std::array<float, 256>& UnitBytes() {
+  static const std::array<float, 256> table = [] {
+    std::array<float, 256> t{};
+    for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = static_cast<float>(i) / 255.0f;
+    return t;
+  }();
+  return table;
+}
+
+inline void BlendScalar(Color32& dst, const Color& src) {
+  const auto& unit = UnitBytes();
+  const float a = src.a;
+  const float keep = 1.0f - a;
+  dst = {ToByte(src.r * a + unit[dst.r] * keep), ToByte(src.g * a + unit[dst.g] * keep),
+         ToByte(src.b * a + unit[dst.b] * keep), ToByte(a + unit[dst.a] * keep)};
+}
+
+#if defined(__SSE2__)
+// The destination's bytes divided by 255 (a correctly rounded division, as the table's), the products
+// and sums lane by lane, then ToByte's max, min, scale and truncation; the alpha lane multiplies a by 1,
+// which is a exactly.
+[[gnu::always_inline]] inline void BlendSse(Color32& dst, const Color& src) {
+  std::uint32_t bytes;
+  std::memcpy(&bytes, &dst, sizeof bytes);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i wide =
+      _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bytes)), zero), zero);
+  const __m128 under = _mm_div_ps(_mm_cvtepi32_ps(wide), _mm_set1_ps(255.0f));
+  const float a = src.a;
+  const __m128 mixed = _mm_add_ps(_mm_mul_ps(_mm_setr_ps(src.r, src.g, src.b, a), _mm_setr_ps(a, a, a, 1.0f)),
+                                  _mm_mul_ps(under, _mm_set1_ps(1.0f - a)));
+  const __m128 unit = _mm_min_ps(_mm_max_ps(mixed, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+  const __m128i out = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(unit, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
+  const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(out, zero), zero);
+  bytes = static_cast<std::uint32_t>(_mm_cvtsi128_si32(packed));
+  std::memcpy(static_cast<void*>(&dst), &bytes, sizeof bytes);
+}
+#endif
+
+[[gnu::always_inline]] inline void Blend(Color32& dst, const Color& src) {
+#if defined(__SSE2__)
+  BlendSse(dst, src);
+#else
+  BlendScalar(dst, src);
+#endif
+}
+
+}  // namespace lotus::detail
