@@ -28,7 +28,11 @@ HttpClient::HttpClient() : engine_(Engine::Current()) {
   InitCurlOnce();
   multi_ = curl_multi_init();
   if (multi_ == nullptr) Log::Error("libcurl could not start: no HTTP request will be made");
-  handlerId_ = engine_.AddPhaseHandler(Phase::Input, [this] { Pump(); });
+  handlerId_ = engine_.AddPhaseHandler(Phase::Input, [this] {
+    std::vector<Finished> finished;
+    Pump(finished);
+    Complete(finished);
+  });
 }
 
 HttpClient::~HttpClient() {
@@ -46,6 +50,7 @@ HttpRequest HttpClient::Start(const std::string& url) {
   auto t = std::make_unique<detail::HttpTransfer>();
   t->logAddress = AddressForLog(url);
   t->limits = limits_;
+  t->startOrder = ++starts_;
   Log::Info(Cat("HTTP GET ", t->logAddress));
   if (multi_ == nullptr) {
     t->Fail("libcurl is not available", ++completions_);
@@ -70,7 +75,7 @@ void HttpClient::Release(detail::HttpTransfer& t) {
   t.client = nullptr;
 }
 
-void HttpClient::Pump() {
+void HttpClient::Pump(std::vector<Finished>& finished) {
   if (active_.empty()) return;
   int stillRunning = 0;
   if (CURLMcode rc = curl_multi_perform(Multi(multi_), &stillRunning); rc != CURLM_OK)
@@ -84,9 +89,19 @@ void HttpClient::Pump() {
     char* owner = nullptr;
     curl_easy_getinfo(easy, CURLINFO_PRIVATE, &owner);
     auto* t = reinterpret_cast<detail::HttpTransfer*>(owner);
+    // Out of the multi handle at once, so no later progress call reports it again.
     Release(*t);
-    t->Finish(code, ++completions_);
+    finished.push_back({t, code});
   }
+}
+
+// Only the module's thread runs here, and no request handle goes between Pump and this: every
+// transfer in `finished` is still owned by its request.
+void HttpClient::Complete(std::vector<Finished>& finished) {
+  std::sort(finished.begin(), finished.end(),
+            [](const Finished& a, const Finished& b) { return a.transfer->startOrder < b.transfer->startOrder; });
+  for (const Finished& f : finished) f.transfer->Finish(static_cast<CURLcode>(f.code), ++completions_);
+  finished.clear();
 }
 
 bool HttpClient::WaitUntilIdle(double wallSeconds) {
@@ -94,14 +109,16 @@ bool HttpClient::WaitUntilIdle(double wallSeconds) {
   const double budget = wallSeconds > 0 ? std::min(wallSeconds, 1e6) : 0.0;  // NaN waits not at all
   const Clock::time_point deadline =
       Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budget));
+  std::vector<Finished> finished;
   for (;;) {
-    Pump();
-    if (active_.empty()) return true;
+    Pump(finished);
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return false;
+    if (active_.empty() || left <= 0) break;
     // curl_multi_poll wakes earlier when one of curl's own timers is due.
     curl_multi_poll(Multi(multi_), nullptr, 0, static_cast<int>(std::min<long long>(left, 1000)), nullptr);
   }
+  Complete(finished);
+  return active_.empty();
 }
 
 }  // namespace lotus

@@ -7,6 +7,10 @@
 // followed (to http and https only) up to a count, and time-outs, a stall limit and a body limit end
 // a request that would otherwise hang or grow without end (HttpLimits). Each request writes one log
 // line at its start, with the address cut before its query, and one more if it fails, naming why.
+//
+// Transfers seen finished together (in one frame's progress, or in one WaitUntilIdle) are completed in
+// the order they were started, not in the order curl happened to finish them: which of two answers
+// came first within one frame is timing noise, and the module acts on completion order.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,7 +40,7 @@ class HttpClient {
   HttpRequest Start(const std::string& url);
 
   // Blocks until no transfer is running or `wallSeconds` of real time have gone, collecting the
-  // finished ones as the frame would; returns whether it became idle.
+  // finished ones as the frame would, all as seen together; returns whether it became idle.
   bool WaitUntilIdle(double wallSeconds);
   std::size_t running() const { return active_.size(); }
 
@@ -49,13 +53,20 @@ class HttpClient {
 
  private:
   friend struct detail::HttpTransfer;
-  void Pump();
+  struct Finished {
+    detail::HttpTransfer* transfer;
+    int code;  // CURLcode
+  };
+  // Progresses the transfers, moving the finished ones out of the multi handle into `finished`.
+  void Pump(std::vector<Finished>& finished);
+  void Complete(std::vector<Finished>& finished);
   void Release(detail::HttpTransfer& transfer);
 
   Engine& engine_;
   int handlerId_ = 0;
   void* multi_ = nullptr;  // CURLM*, which libcurl declares as void*
   std::vector<detail::HttpTransfer*> active_;  // in the multi handle; each owned by its HttpRequest
+  std::uint64_t starts_ = 0;
   std::uint64_t completions_ = 0;
   HttpLimits limits_;
 };

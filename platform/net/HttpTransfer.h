@@ -35,6 +35,7 @@ struct HttpTransfer {
   HttpLimits limits;
   bool overLimit = false;
   bool done = false;
+  std::uint64_t startOrder = 0;  // set by the client: which of its requests this is
   std::uint64_t completionOrder = 0;
   std::string reason;  // the reason phrase of the last status line, printable ASCII only
   HttpResult result;

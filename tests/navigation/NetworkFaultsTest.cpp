@@ -10,6 +10,8 @@
 #include "navigation/ARBrowserInterfaceController.h"
 #include "navigation/LayoutSiteFixture.h"
 #include "navigation/PathCalculator.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/PendingWork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "support/FaultServer.h"
@@ -93,10 +95,7 @@ class NetworkFaultsTest : public test::SiteSceneFixture {
   // One frame of kStep, with the runner's wait for its jobs and transfers.
   void Step() {
     module_.Frame(kStep);
-    Run([] {
-      WorkerPool::Current().WaitUntilIdle(10);
-      HttpClient::Current().WaitUntilIdle(10);
-    });
+    Run([] { PendingWork::WaitFor(10); });
   }
   double Now() { return Run([] { return Engine::Current().time(); }); }
   // Steps until `done` or `seconds` of scene time; returns the scene time it took, or -1.

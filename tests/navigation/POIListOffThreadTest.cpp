@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "navigation/LayoutSiteFixture.h"
+#include "platform/net/HttpClient.h"
 #include "support/LogCapture.h"
 
 namespace lotus {

@@ -1,6 +1,6 @@
 #pragma once
 // The navigation scene opened against an in-process demo site service: the module, the service on a
-// loopback port, and frame stepping that lets each frame's web requests finish.
+// loopback port, and frame stepping that lets the web requests under way finish between frames.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 #include "navigation/NavigationSettings.h"
 #include "navigation/WorldManager.h"
 #include "platform/device/VirtualDevice.h"
-#include "platform/net/HttpClient.h"
+#include "platform/net/PendingWork.h"
 #include "support/ModuleFixture.h"
 #include "tools/site/SiteService.h"
 
@@ -42,10 +42,11 @@ class SiteSceneFixture : public ModuleFixture {
   }
   void TearDown() override { service_.reset(); }
 
-  void Frame() {
-    Frames(1);
-    Run([] { HttpClient::Current().WaitUntilIdle(5); });
+  // The web requests under way finish between frames too.
+  void Settle() override {
+    Run([] { PendingWork::WaitFor(5); });
   }
+  void Frame() { Frames(1); }
   void Seconds(double s) {
     for (int i = 0; i < static_cast<int>(s * 30); ++i) Frame();
   }

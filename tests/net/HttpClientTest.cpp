@@ -129,6 +129,25 @@ TEST_F(HttpClientTest, TransfersProgressInTheInputPhaseAndReportTheOrderTheyFini
   EXPECT_EQ(client.running(), 0u);
 }
 
+// Which of two answers came first within one wait is timing noise: both are seen at once, so they are
+// numbered in the order they were asked for, and a run gives the same order every time.
+TEST_F(HttpClientTest, TransfersSeenFinishedTogetherCompleteInTheOrderTheyStarted) {
+  HttpRequest held = client.Start(server.Url("/hold"));
+  HttpRequest quick = client.Start(server.Url("/text"));
+  // The held answer is let go only once the quick one has had time to arrive, inside the wait.
+  std::thread release([&] {
+    while (server.Hits("/text") == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    server.Release();
+  });
+  EXPECT_TRUE(client.WaitUntilIdle(test::kPatience));
+  release.join();
+  ASSERT_TRUE(held.done() && quick.done());
+  EXPECT_EQ(held.result().body, "late");
+  EXPECT_EQ(quick.result().body, "hello, world");
+  EXPECT_LT(held.completionOrder(), quick.completionOrder());
+}
+
 TEST_F(HttpClientTest, DestroyingTheHandleAbandonsTheTransferAtOnce) {
   std::optional<HttpRequest> held(client.Start(server.Url("/hold")));
   EXPECT_FALSE(client.WaitUntilIdle(0.05));

@@ -385,6 +385,22 @@ TEST_F(RunnerTest, NavigationDirectivesTypeIntoTheSearchAndShowPanelsAndThePath)
   EXPECT_NE(route.find("\nnearest_segment\t0\t"), std::string::npos);
 }
 
+// Each frame starts once the answers under way have come, those asked for between frames too, and
+// answers that came together are taken in the order they were asked for: however slowly the site
+// answers, both land in the first frame after the requests, the list before the missing picture.
+TEST_F(RunnerTest, AnswersLandInTheFirstFrameAfterTheirRequestsHoweverSlowTheSite) {
+  settings.siteFile = std::string(LOTUS_SOURCE_DIR) + "/assets/config/site.json";
+  for (const int delayMs : {0, 80}) {
+    SCOPED_TRACE(delayMs);
+    settings.siteDelayMs = delayMs;
+    const RunResult r = Run(std::string(kNameHostNow) +
+                            "fetch ${SITE}/listArGuideScenic.do ${SITE}/pictures/missing.png\n"
+                            "frames 3\n");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.out, "0.100 Fetched\\?/0 ok\n0.100 Fetched\\?/1 failed\n");
+  }
+}
+
 TEST_F(RunnerTest, TypeAndDumpPathFailWhereThereIsNothingToReach) {
   RunResult r = Run("type SearchManager.searchInputField x\n");
   EXPECT_EQ(r.exit, 1);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bridge/UnityInterfaceManager.h"
+#include "bridge/WWWController.h"
 #include "platform/device/Application.h"
 #include "platform/device/Device.h"
 #include "tools/host/Arguments.h"
@@ -60,6 +61,9 @@ inline Directive TestDirective(std::string name, std::size_t min, std::size_t ma
 //   emit-data-dir                      sends "DataDir" with the module's persistent data folder
 //   emit-random                        sends "Random" with a number from the run's random numbers
 //   move-after SECONDS NAME X Y Z      an object NAME at the origin that stands at (X, Y, Z) from then on
+//   fetch URL...                       a text request for each URL, started now, between frames; each
+//                                      answer sends "Fetched" with the URL's place in the line and "ok"
+//                                      or "failed"
 inline const DirectiveTable& TestTable() {
   static const DirectiveTable table = [] {
     DirectiveTable t = StandardDirectives();
@@ -92,6 +96,14 @@ inline const DirectiveTable& TestTable() {
       Mover* m = s.module().engine().CreateObject(a[1].text)->AddComponent<Mover>();
       m->due = s.time() + *ReadSeconds(a[0]);
       m->to = {std::stof(a[2].text), std::stof(a[3].text), std::stof(a[4].text)};
+    }));
+    t.Add(TestDirective("fetch", 1, 8, [](Scenario& s, const Args& a) {
+      WWWController* www = WWWController::GetSingleton();
+      if (www == nullptr) www = s.module().engine().CreateObject("Fetcher")->AddComponent<WWWController>();
+      for (std::size_t i = 0; i < a.size(); ++i)
+        www->SendRequest(a[i].text, [i](const std::string&, bool failed) {
+          UnityInterfaceManager::SendMessage("Fetched", std::to_string(i) + (failed ? " failed" : " ok"));
+        });
     }));
     return t;
   }();

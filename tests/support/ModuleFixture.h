@@ -47,12 +47,17 @@ class ModuleFixture : public ::testing::Test {
   void Command(const std::string& name, const std::string& payload = "") {
     Host("UnityRecieveMessage", name + std::string(HostMessage::kSeparator) + payload);
   }
-  // Each frame's jobs finish before the next frame, as the scenario runner has them.
+  // Each frame's jobs finish before the next frame, as the scenario runner has them; so do those that a
+  // host call run at once, between frames, started.
   void Frames(int n = 1) {
     for (int i = 0; i < n; ++i) {
+      Settle();
       module_.Frame(1.0 / 30);
-      module_.Run([] { WorkerPool::Current().WaitUntilIdle(10); });
+      Settle();
     }
+  }
+  virtual void Settle() {
+    module_.Run([] { WorkerPool::Current().WaitUntilIdle(10); });
   }
   template <typename F>
   decltype(auto) Run(F&& f) {

@@ -81,7 +81,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   app.add_flag("--log", settings.showLog, "module log lines to standard error");
   app.add_flag("--json", settings.json, "one JSON object per output line");
   std::string site;
-  app.add_option("--site", site,
+  CLI::Option* siteOption = app.add_option("--site", site,
                  "run the demo site service on a free loopback port with the site of FILE (default "
                  "assets/config/site.json); ${SITE} in the script is its address")
       ->expected(0, 1)
@@ -89,6 +89,11 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   app.add_option("--site-time", settings.siteTime,
                  "the site service's clock as the POI list gives it, yyyy-MM-dd HH:mm:ss or ISO 8601 "
                  "(default: the local time of each answer)");
+  app.add_option("--site-delay-ms", settings.siteDelayMs,
+                 "the site service waits this long before every answer, as a slow network would; the run's "
+                 "output stays the same, as each frame waits for the answers under way")
+      ->check(CLI::Range(0, kMaxSiteDelayMs))
+      ->needs(siteOption);
   app.add_option("--output-dir", settings.outputDir,
                  "where screenshot and map write files named by a relative path (default: the working folder)");
   app.add_option("--renderer", settings.renderer,

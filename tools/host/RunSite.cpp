@@ -29,6 +29,13 @@ bool RunSite::Start(const std::string& siteFile, const std::string& systemTime, 
   return true;
 }
 
+void RunSite::SetAnswerDelay(int milliseconds) {
+  if (!service_) return;
+  site::Faults faults = service_->faults();
+  faults.delayMs = milliseconds;
+  service_->SetFaults(faults);
+}
+
 std::string RunSite::baseAddress() const { return service_ ? service_->baseAddress() : std::string(); }
 
 void RunSite::Configure(Module& module) const {

@@ -25,6 +25,8 @@ class RunSite {
   // False (with the reason on `err`) when the site file cannot be loaded or no port can be had.
   // `systemTime` fixes the clock of the POI list (empty: the local time of each answer).
   bool Start(const std::string& siteFile, const std::string& systemTime, std::ostream& err);
+  // The service waits this long before every answer from now on, as a slow network would.
+  void SetAnswerDelay(int milliseconds);
   std::string baseAddress() const;
   // The module's area table, test location and directions service become this site's.
   void Configure(Module& module) const;

@@ -10,9 +10,8 @@
 #include "bridge/HostMessage.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/device/Device.h"
-#include "platform/engine/WorkerPool.h"
 #include "module/RendererChoice.h"
-#include "platform/net/HttpClient.h"
+#include "platform/net/PendingWork.h"
 
 namespace lotus::host {
 
@@ -84,18 +83,19 @@ std::int64_t Scenario::FramesFor(double seconds) const {
 }
 
 void Scenario::Frame() {
+  Settle();
   module_->Frame(frameSeconds_);
-  // Requests and jobs started in this frame finish before the next one, however fast this machine
-  // runs frames, so a run against a loopback server gives the same output every time. Work off the
-  // module's thread never starts a request, so one wait of each suffices.
-  module_->Run([] {
-    WorkerPool& jobs = WorkerPool::Current();
-    if (jobs.busy() > 0 && !jobs.WaitUntilIdle(kNetworkWaitSeconds))
-      Log::Warning("a job is still running after the runner's wait; the run goes on without it");
-    HttpClient& http = HttpClient::Current();
-    if (http.running() > 0 && !http.WaitUntilIdle(kNetworkWaitSeconds))
-      Log::Warning("a web request is still running after the runner's wait; the run goes on without it");
-  });
+}
+
+// The requests and jobs under way finish before the frame, however fast this machine runs frames and
+// however slowly a loopback server answers, so a run gives the same output every time. Waiting before
+// the frame rather than after it covers what the previous frame started and what a directive started
+// between frames (a click, a tap) alike.
+void Scenario::Settle() {
+  const PendingWork left = module_->Run([] { return PendingWork::WaitFor(kNetworkWaitSeconds); });
+  if (!left.jobsDone) Log::Warning("a job is still running after the runner's wait; the run goes on without it");
+  if (!left.requestsDone)
+    Log::Warning("a web request is still running after the runner's wait; the run goes on without it");
 }
 
 void Scenario::RunFrames(std::int64_t count) {

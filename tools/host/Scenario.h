@@ -18,9 +18,11 @@ namespace lotus::host {
 // The host app the runner plays: the class and static field a script names to the channel.
 inline constexpr const char* kHostClass = "com.lotusar.demo.HostActivity";
 inline constexpr const char* kHostField = "instance";
-// Wall time a frame waits for the web requests it started; a server that never answers costs this once
+// Wall time a frame waits for the web requests under way; a server that never answers costs this once
 // per frame, and the run goes on.
 inline constexpr double kNetworkWaitSeconds = 5.0;
+// The slowest answers --site-delay-ms may ask for: well within the wait, so none is lost to it.
+inline constexpr int kMaxSiteDelayMs = 2000;
 
 struct ScenarioSettings {
   int frameRate = 30;
@@ -33,6 +35,7 @@ struct ScenarioSettings {
   bool json = false;     // one JSON object per output line
   std::string siteFile;  // run the demo site service with this site (empty: none)
   std::string siteTime;  // the site's clock as the POI list gives it (empty: the local time)
+  int siteDelayMs = 0;   // the site waits this long before every answer; the output stays the same
   std::string outputDir;  // where pictures named by a relative path go (empty: the working folder)
   std::string renderer = "software";  // or "gles": the GPU draws the pictures
 };
@@ -58,7 +61,8 @@ class Scenario {
   // Whole frames closest to `seconds` of scene time, at least 0.
   std::int64_t FramesFor(double seconds) const;
 
-  // One frame, then the wait for the web requests it started (at most kNetworkWaitSeconds of wall time).
+  // The wait for the web requests and jobs under way (at most kNetworkWaitSeconds of wall time each),
+  // then one frame.
   void Frame();
   void RunFrames(std::int64_t count);
   // Runs frames one at a time until `done` holds (asked before the first frame too) or `maxFrames`
@@ -98,6 +102,7 @@ class Scenario {
   };
 
   void Receive(const std::string& text);
+  void Settle();
 
   std::ostream& out_;
   std::string outputDir_;

@@ -20,6 +20,7 @@ int RunScript(const std::string& scriptName, const std::string& scriptText, cons
               std::ostream& out, std::ostream& err, const DirectiveTable& table) {
   RunSite site;
   if (!settings.siteFile.empty() && !site.Start(settings.siteFile, settings.siteTime, err)) return kExitMalformed;
+  site.SetAnswerDelay(settings.siteDelayMs);
   const std::string text = settings.siteFile.empty() ? scriptText : site.Substitute(scriptText);
   const ParsedScript script = ParseScript(text, table);
   if (!script.ok()) {
