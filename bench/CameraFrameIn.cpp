@@ -24,33 +24,34 @@ std::vector<std::uint8_t> Nv21() {
 }
 
 // Into one buffer (Arg 1), or turn about into two (Arg 2), as a feed must while the engine shows the
-// frame before: the second pays the memory traffic of a picture that is not in the cache.
-void BM_CameraFrameFloor(benchmark::State& state) {
+// frame before: the second pays the memory traffic of a picture that is not in the cache. `convert`
+// returns whether libyuv took the frame.
+template <typename Convert>
+void IntoBuffers(benchmark::State& state, Convert convert) {
   const std::vector<std::uint8_t> frame = Nv21();
   std::vector<std::vector<std::uint8_t>> rgba(static_cast<std::size_t>(state.range(0)),
                                               std::vector<std::uint8_t>(static_cast<std::size_t>(kW) * kH * 4));
   std::size_t next = 0;
   for (auto _ : state) {
     std::vector<std::uint8_t>& out = rgba[next++ % rgba.size()];
-    libyuv::NV21ToABGR(frame.data(), kW, frame.data() + kW * kH, kW, out.data(), kW * 4, kW, kH);
+    if (!convert(frame, out)) state.SkipWithError("libyuv refused the frame");
     benchmark::DoNotOptimize(out.data());
   }
 }
+
+void BM_CameraFrameFloor(benchmark::State& state) {
+  IntoBuffers(state, [](const std::vector<std::uint8_t>& frame, std::vector<std::uint8_t>& out) {
+    return libyuv::NV21ToABGR(frame.data(), kW, frame.data() + kW * kH, kW, out.data(), kW * 4, kW, kH) == 0;
+  });
+}
 BENCHMARK(BM_CameraFrameFloor)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// libyuv converting and turning the frame itself, into one buffer or two in turn as above.
+// libyuv converting and turning the frame itself.
 void BM_CameraFrameLibyuvTurned(benchmark::State& state) {
-  const std::vector<std::uint8_t> frame = Nv21();
-  std::vector<std::vector<std::uint8_t>> rgba(static_cast<std::size_t>(state.range(0)),
-                                              std::vector<std::uint8_t>(static_cast<std::size_t>(kW) * kH * 4));
-  std::size_t next = 0;
-  for (auto _ : state) {
-    std::vector<std::uint8_t>& out = rgba[next++ % rgba.size()];
-    if (libyuv::ConvertToARGB(frame.data(), frame.size(), out.data(), kH * 4, 0, 0, kW, kH, kW, kH,
-                              libyuv::kRotate90, libyuv::FOURCC_NV21) != 0)
-      state.SkipWithError("libyuv refused the frame");
-    benchmark::DoNotOptimize(out.data());
-  }
+  IntoBuffers(state, [](const std::vector<std::uint8_t>& frame, std::vector<std::uint8_t>& out) {
+    return libyuv::ConvertToARGB(frame.data(), frame.size(), out.data(), kH * 4, 0, 0, kW, kH, kW, kH,
+                                 libyuv::kRotate90, libyuv::FOURCC_NV21) == 0;
+  });
 }
 BENCHMARK(BM_CameraFrameLibyuvTurned)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
