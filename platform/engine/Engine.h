@@ -85,6 +85,8 @@ class Engine {
   // Replaces the current scene at once and runs the first start-up phases; for the module's start.
   void LoadSceneNow(const std::string& name);
   const std::string& activeSceneName() const { return activeSceneName_; }
+  // A new one with each scene load.
+  SceneId currentScene() const { return currentScene_; }
 
   // ---- frames and time
   // What one frame may advance at most: a phone back after an hour still catches up in one frame, an

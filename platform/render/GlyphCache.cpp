@@ -23,6 +23,12 @@ const Glyph* GlyphCache::Find(char32_t cp, int pixelSize) {
   return glyphs_.emplace(key, std::move(entry)).first->second.glyph.get();
 }
 
+void GlyphCache::Clear() {
+  ++trims_;
+  glyphs_.clear();
+  bytes_ = 0;
+}
+
 void GlyphCache::Trim() {
   ++trims_;
   if (bytes_ <= kGlyphCacheBytes) return;

@@ -28,6 +28,9 @@ class GlyphCache {
   // until the next Trim().
   const Glyph* Find(char32_t cp, int pixelSize);
   void Trim();
+  // Lets go of every glyph, as a Trim that keeps none: a newly loaded scene draws texts of its own,
+  // and the last scene's glyphs would otherwise stay until the bound pushed them out.
+  void Clear();
   // Whether `cp` has been rendered at exactly `pixelSize`.
   bool Holds(char32_t cp, int pixelSize) const { return glyphs_.count(Key(cp, pixelSize)) != 0; }
   std::size_t bytes() const { return bytes_; }

@@ -9,6 +9,7 @@
 #include "platform/render/CameraClear.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SharedFont.h"
 #include "platform/render/SoftwareBackend.h"
 
 namespace lotus {
@@ -115,6 +116,10 @@ void RenderService::RunPostRender(Camera& camera, bool drewScreen) {
 }
 
 void RenderService::RunRenderPhase() {
+  if (engine_.currentScene() != glyphsScene_) {  // the first picture of a newly loaded scene
+    glyphsScene_ = engine_.currentScene();
+    if (GlyphCache* glyphs = SharedGlyphCache()) glyphs->Clear();
+  }
   const std::vector<Ref<Camera>> cameras = CamerasInDepthOrder();
   UpdateVisibility(cameras);
   const bool wantScreen = screenRequested_ || backend_->presents();

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/engine/Ref.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/render/Projection.h"
 #include "platform/render/Rasterizer.h"
 #include "platform/render/RenderBackend.h"
@@ -93,6 +94,7 @@ class RenderService {
   RenderTarget screen_;
   bool screenRequested_ = false;
   bool inRenderPhase_ = false;
+  SceneId glyphsScene_ = 0;  // the scene whose texts the glyph cache holds (Engine::currentScene)
   bool canvasCamerasDrawn_ = false;  // in this Render phase, or in the picture being made outside one
   std::uint64_t screenFrame_ = 0;
   std::vector<std::shared_ptr<ScenePainter>> painters_;

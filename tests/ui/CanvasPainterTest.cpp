@@ -391,6 +391,19 @@ TEST_F(TextGlyphs, AnEmojiComesFromTheColourFontInItsOwnColours) {
   EXPECT_GT(ideographInk, 5) << "the ideograph after it";
 }
 
+// A visitor going from scene to scene for an hour must not carry every earlier scene's glyphs along.
+TEST_F(TextGlyphs, ASceneLoadLetsGoOfTheLastScenesGlyphs) {
+  engine.RegisterScene("Next", [](Engine&) {});
+  Canvas* canvas = AddCanvas("Overlay", RenderMode::ScreenSpaceOverlay);
+  AddText(&canvas->gameObject(), 8, 20, 48, 24, "\xE9\xBE\x99", Color::White());  // 龙
+  ASSERT_TRUE(InkOf(ScreenFrame().color).any());
+  ASSERT_TRUE(SharedGlyphCache()->Holds(U'\u9F99', 16));
+  engine.LoadScene("Next");
+  engine.Frame(1.0 / 30);
+  EXPECT_FALSE(SharedGlyphCache()->Holds(U'\u9F99', 16));
+  EXPECT_EQ(SharedGlyphCache()->bytes(), 0u);
+}
+
 TEST_F(TextGlyphs, AWorldCanvasTextRendersAtThePixelsItCovers) {
   // 0.4 m an em (40 units of 1 cm), over a 64-pixel-high view of 60 degrees.
   auto pixelsAt = [](float distance) {
