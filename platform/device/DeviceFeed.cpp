@@ -228,7 +228,8 @@ void DeviceFeed::TakeCameraFrame() {
   if (frame == nullptr) {
     // The camera has stopped (or the host stopped feeding it): the pictures and the conversion's
     // scratch kept for its next frames would hold their memory for nothing.
-    if (++framesWithoutCamera_ == kFramesBeforeCameraIdle) {
+    // Counting stops there: a module without a camera for months must not run the count over.
+    if (framesWithoutCamera_ < kFramesBeforeCameraIdle && ++framesWithoutCamera_ == kFramesBeforeCameraIdle) {
       pool_->Clear();
       std::lock_guard camera(cameraMutex_);
       scratch_ = {};
