@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -88,11 +90,29 @@ Color32* FillStride(const Color32* table, float left, float right, Color32* out,
       return _mm_cvttps_epi32(_mm_add_ps(scaled, _mm_set1_ps(0.5f)));
     };
     const __m128i low = indices(_mm_setr_ps(0, 1, 2, 3)), high = indices(_mm_setr_ps(4, 5, 6, 7));
+    auto* to = reinterpret_cast<__m128i*>(out);
+    // The index never falls along the stride (each operation rounds monotonically), so equal ends
+    // make the whole stride one colour.
+    const int firstIndex = _mm_cvtsi128_si32(low);
+    if (firstIndex == _mm_cvtsi128_si32(_mm_shuffle_epi32(high, 3))) {
+      int w;
+      std::memcpy(&w, &table[firstIndex], sizeof w);
+      const __m128i all = _mm_set1_epi32(w);
+      _mm_storeu_si128(to, all);
+      _mm_storeu_si128(to + 1, all);
+      return out + kSkyStride;
+    }
     alignas(16) std::int32_t at[kSkyStride];
     _mm_store_si128(reinterpret_cast<__m128i*>(at), low);
     _mm_store_si128(reinterpret_cast<__m128i*>(at + 4), high);
-    for (int j = 0; j < kSkyStride; ++j) *out++ = table[at[j]];
-    return out;
+    auto word = [&](int j) {
+      int w;
+      std::memcpy(&w, &table[at[j]], sizeof w);
+      return w;
+    };
+    _mm_storeu_si128(to, _mm_setr_epi32(word(0), word(1), word(2), word(3)));
+    _mm_storeu_si128(to + 1, _mm_setr_epi32(word(4), word(5), word(6), word(7)));
+    return out + kSkyStride;
   }
 #endif
   for (int j = 0; j < count; ++j) *out++ = table[SkyIndex(left + rise * (static_cast<float>(j) * kInverse))];

@@ -155,6 +155,7 @@ class FlatFill {
     const Color32 o{ToByte(src.r), ToByte(src.g), ToByte(src.b), 255};
     std::memcpy(&opaque_color_, &o, sizeof opaque_color_);
     if (opaque_ || !visible_) return;
+    std::uint8_t channels[4][256];
     for (std::uint32_t d = 0; d < 256; ++d) {
       const auto v = static_cast<std::uint8_t>(d);
       Color32 out{v, v, v, v};
@@ -165,8 +166,19 @@ class FlatFill {
       g_[d] = Word({0, out.g, 0, 0});
       b_[d] = Word({0, 0, out.b, 0});
       a_[d] = Word({0, 0, 0, out.a});
+      channels[0][d] = out.r;
+      channels[1][d] = out.g;
+      channels[2][d] = out.b;
+      channels[3][d] = out.a;
     }
+#if defined(__SSE2__)
+    FitLines(channels, 1.0f - src.a);
+#endif
   }
+
+  // Whether the blend goes through each channel's integer line (four pixels at a time) rather than
+  // the tables; both give the same bytes.
+  bool lines() const { return lines_; }
 
   std::uint64_t Fill(const Span& span, const DrawState& state) const {
     if (!visible_) return 0;
@@ -174,13 +186,38 @@ class FlatFill {
     const int count = span.count;
     const bool depthTest = state.depthTest, depthWrite = state.depthWrite;
     if (!depthTest && !depthWrite) {
-      for (int i = 0; i < count; ++i) Store(pixels + i, opaque_ ? opaque_color_ : Mixed(Load(pixels + i)));
+      int i = 0;
+#if defined(__SSE2__)
+      if (lines_) {
+        const __m128i weights = Weights(), offsets = Offsets();
+        for (; i + 4 <= count; i += 4) {
+          auto* at = reinterpret_cast<__m128i*>(pixels + i);
+          _mm_storeu_si128(at, detail::ByteLinesFour(_mm_loadu_si128(at), weights, offsets));
+        }
+      }
+#endif
+      for (; i < count; ++i) Store(pixels + i, opaque_ ? opaque_color_ : Mixed(Load(pixels + i)));
       return static_cast<std::uint64_t>(count);
     }
     return FillTested(span, depthTest, depthWrite);
   }
 
  private:
+  void FitLines(const std::uint8_t (&channels)[4][256], float keep) {
+    detail::ByteLine line[4];
+    for (int k = 0; k < 4; ++k)
+      if (!detail::ByteLine::Fit(channels[k], keep, line[k])) return;
+    for (int k = 0; k < 4; ++k) {
+      weights_[2 * k] = static_cast<std::int16_t>(line[k].m >> 7);
+      weights_[2 * k + 1] = static_cast<std::int16_t>(line[k].m & 127);
+      offsets_[k] = line[k].c;
+    }
+    lines_ = true;
+  }
+#if defined(__SSE2__)
+  __m128i Weights() const { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights_)); }
+  __m128i Offsets() const { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(offsets_)); }
+#endif
   static std::uint32_t Word(const Color32& c) {
     std::uint32_t w;
     std::memcpy(&w, &c, sizeof w);
@@ -214,6 +251,7 @@ class FlatFill {
 #if defined(__SSE2__)
     const __m128 z0s = _mm_set1_ps(z0), dzs = _mm_set1_ps(dz);
     const __m128i fours = _mm_set1_epi32(4);
+    const __m128i weights = Weights(), offsets = Offsets();
     __m128i index = _mm_setr_epi32(0, 1, 2, 3);
     for (; i + 4 <= count; i += 4, index = _mm_add_epi32(index, fours)) {
       const __m128 z = _mm_add_ps(z0s, _mm_mul_ps(dzs, _mm_cvtepi32_ps(index)));
@@ -225,6 +263,8 @@ class FlatFill {
       __m128i now;
       if (opaque_) {
         now = _mm_set1_epi32(static_cast<int>(opaque_color_));
+      } else if (lines_) {
+        now = detail::ByteLinesFour(was, weights, offsets);
       } else {
         alignas(16) std::uint32_t words[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(words), was);
@@ -249,7 +289,10 @@ class FlatFill {
   }
 
   bool opaque_, visible_;
+  bool lines_ = false;
   std::uint32_t opaque_color_;
+  std::int16_t weights_[8] = {};  // each channel's line as (m >> 7, m & 127), in byte order
+  std::int32_t offsets_[4] = {};
   std::uint32_t r_[256], g_[256], b_[256], a_[256];
 };
 

@@ -64,8 +64,10 @@ Both DrawBoth(const RenderTarget& start, Draw draw) {
 }
 
 TEST(RasterizerShortcuts, AFlatColourGivesTheBytesOfBlendingEachPixel) {
-  const Color colours[] = {{0.8f, 0.3f, 0.1f, 0.5f}, {1, 1, 1, 0.01f}, {0.2f, 0.9f, 0.6f, 0.999f},
-                           {0.4f, 0.5f, 0.6f, 1.0f}, {0.4f, 0.5f, 0.6f, 0.0f}, {0.33f, 0.66f, 0.99f, 0.37f}};
+  // With the ones whose blend is no line (beyond ToByte's clamp) and a colour of the cards.
+  const Color colours[] = {{0.8f, 0.3f, 0.1f, 0.5f},   {1, 1, 1, 0.01f},           {0.2f, 0.9f, 0.6f, 0.999f},
+                           {0.4f, 0.5f, 0.6f, 1.0f},   {0.4f, 0.5f, 0.6f, 0.0f},   {0.33f, 0.66f, 0.99f, 0.37f},
+                           {1.5f, -0.5f, 0.5f, 0.6f},  {0.08f, 0.08f, 0.1f, 0.72f}};
   for (const Color& c : colours)
     for (bool blend : {true, false})
       for (bool depth : {false, true}) {
@@ -214,6 +216,56 @@ TEST(RasterizerShortcuts, APixelBlendedFourChannelsAtOnceIsBlendedChannelByChann
       wrong += fast.r != slow.r || fast.g != slow.g || fast.b != slow.b || fast.a != slow.a;
     }
   EXPECT_EQ(wrong, 0);
+}
+
+// A flat source's blend of each channel as an integer line: where one is found it gives every byte's
+// blend, one at a time and four pixels at once; and one is found for nearly every translucent source
+// (else the flat fills fall back to their tables, which is slower, not wrong).
+TEST(RasterizerShortcuts, AFlatSourceBlendedAsALineGivesTheBlendOfEveryByte) {
+  std::vector<Color> sources = {{0.8f, 0.3f, 0.1f, 0.5f}, {1, 1, 1, 0.01f}, {0.2f, 0.9f, 0.6f, 0.999f},
+                                {0.0f, 0.0f, 0.0f, 0.6f}, {1.2f, -0.3f, 0.7f, 0.4f}, {NAN, 0.5f, 0.5f, 0.3f}};
+  std::srand(11);
+  for (int k = 0; k < 300; ++k) {
+    auto unit = [] { return static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX); };
+    sources.push_back({unit(), unit(), unit(), unit()});
+  }
+  int fitted = 0, wrong = 0;
+  for (const Color& src : sources) {
+    std::uint8_t out[4][256];
+    for (int d = 0; d < 256; ++d) {
+      const auto v = static_cast<std::uint8_t>(d);
+      Color32 c{v, v, v, v};
+      detail::BlendScalar(c, src);
+      out[0][d] = c.r, out[1][d] = c.g, out[2][d] = c.b, out[3][d] = c.a;
+    }
+    detail::ByteLine lines[4];
+    bool all = true;
+    for (int k = 0; k < 4; ++k) all = detail::ByteLine::Fit(out[k], 1.0f - src.a, lines[k]) && all;
+    if (!all) continue;
+    ++fitted;
+    for (int k = 0; k < 4; ++k)
+      for (int d = 0; d < 256; ++d) wrong += lines[k].At(d) != out[k][d];
+#if defined(__SSE2__)
+    alignas(16) std::int16_t weights[8];
+    alignas(16) std::int32_t offsets[4];
+    for (int k = 0; k < 4; ++k) {
+      weights[2 * k] = static_cast<std::int16_t>(lines[k].m >> 7);
+      weights[2 * k + 1] = static_cast<std::int16_t>(lines[k].m & 127);
+      offsets[k] = lines[k].c;
+    }
+    for (int d = 0; d < 256; d += 4) {
+      alignas(16) std::uint8_t bytes[16], mixed[16];
+      for (int j = 0; j < 16; ++j) bytes[j] = static_cast<std::uint8_t>((d + j * 17) & 255);  // each channel its own
+      _mm_store_si128(reinterpret_cast<__m128i*>(mixed),
+                      detail::ByteLinesFour(_mm_load_si128(reinterpret_cast<const __m128i*>(bytes)),
+                                            _mm_load_si128(reinterpret_cast<const __m128i*>(weights)),
+                                            _mm_load_si128(reinterpret_cast<const __m128i*>(offsets))));
+      for (int j = 0; j < 16; ++j) wrong += mixed[j] != out[j % 4][bytes[j]];
+    }
+#endif
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GE(fitted, static_cast<int>(sources.size()) * 9 / 10) << "of " << sources.size();
 }
 
 TEST(RasterizerShortcuts, APictureOnTheScreenIsBlittedAsEachPixelWouldBeDrawn) {
