@@ -111,7 +111,8 @@ std::uint64_t ShadeSpan(const Span& span, const DrawState& state, const Color& f
       if constexpr (kTextured) {
         const float u = (base[kU] + step[kU] * f) * w;
         const Color32 t = oneRow ? detail::SampleTexelInRow(texture, u, row, filter, wrap)
-                                 : detail::SampleTexel(texture, u, (base[kV] + step[kV] * f) * w, filter, wrap);
+                         : kBlend ? detail::SampleTexelForBlend(texture, u, (base[kV] + step[kV] * f) * w, filter, wrap)
+                                  : detail::SampleTexel(texture, u, (base[kV] + step[kV] * f) * w, filter, wrap);
         src = {src.r * unit[t.r], src.g * unit[t.g], src.b * unit[t.b], src.a * unit[t.a]};
       }
     }

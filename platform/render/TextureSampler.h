@@ -139,6 +139,20 @@ struct TexelGrid {
                    x.weight, y.weight);
 }
 
+// SampleTexel for a blend, which leaves out a texel of alpha 0 whatever its colour (the glyphs' clear
+// margins, a sprite's surround): where the four texels a bilinear sample mixes are all clear, so is
+// their mix, and the first of them comes back unmixed.
+[[gnu::always_inline]] inline Color32 SampleTexelForBlend(const TexelGrid& p, float u, float v, TextureFilter filter,
+                                                          TextureWrap wrap) {
+  if (filter == TextureFilter::Nearest) return p.at(NearestTexel(u, p.width, wrap), NearestTexel(v, p.height, wrap));
+  const TexelSpan x = BilinearSpan(u, p.width, wrap);
+  const TexelSpan y = BilinearSpan(v, p.height, wrap);
+  const Color32 &a = p.at(x.first, y.first), &b = p.at(x.second, y.first), &c = p.at(x.first, y.second),
+                &d = p.at(x.second, y.second);
+  if ((a.a | b.a | c.a | d.a) == 0) return a;
+  return MixTexels(a, b, c, d, x.weight, y.weight);
+}
+
 // The same texel as SampleTexel, for a row of samples that share v: its span (or nearest row) is
 // worked out once by the caller with RowOf.
 struct TexelRow {
