@@ -197,6 +197,30 @@ const Picture* ARCameraImage(const Camera& camera) {
   return frame != nullptr ? frame->get() : nullptr;
 }
 
+// Depth to the far plane. After a picture most of it is still there (only what drew with depth
+// moved), so a block of a cache line that holds it already is read and left, not written: a clean line
+// costs no writing back, and the clear of a mostly far buffer is a read of it.
+void FillFar(std::vector<float>& depth) {
+  constexpr std::size_t kBlock = 16;  // floats in 64 bytes
+  float* d = depth.data();
+  const std::size_t n = depth.size();
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128 far = _mm_set1_ps(1.0f);
+  for (; i + kBlock <= n; i += kBlock) {
+    const __m128 same = _mm_and_ps(
+        _mm_and_ps(_mm_cmpeq_ps(_mm_loadu_ps(d + i), far), _mm_cmpeq_ps(_mm_loadu_ps(d + i + 4), far)),
+        _mm_and_ps(_mm_cmpeq_ps(_mm_loadu_ps(d + i + 8), far), _mm_cmpeq_ps(_mm_loadu_ps(d + i + 12), far)));
+    if (_mm_movemask_ps(same) == 15) continue;
+    for (std::size_t k = 0; k < kBlock; k += 4) _mm_storeu_ps(d + i + k, far);
+  }
+#else
+  for (; i + kBlock <= n; i += kBlock)
+    if (!std::all_of(d + i, d + i + kBlock, [](float z) { return z == 1.0f; })) std::fill(d + i, d + i + kBlock, 1.0f);
+#endif
+  std::fill(d + i, d + n, 1.0f);
+}
+
 }  // namespace
 
 Color32 SkyColor(float elevation) { return SkyTable()[SkyIndex(std::isfinite(elevation) ? elevation : 0.0f)]; }
@@ -232,7 +256,7 @@ void FillColor(const ColorClear& clear, RenderTarget& target) {
 
 void ClearDepthForCamera(const Camera& camera, RenderTarget& target) {
   if (camera.clearFlags == CameraClearFlags::Nothing || !target.consistent()) return;
-  std::fill(target.depth.begin(), target.depth.end(), 1.0f);
+  FillFar(target.depth);
 }
 
 void ClearForCamera(const Camera& camera, const std::optional<Projection>& projection, RenderTarget& target) {

@@ -352,6 +352,20 @@ TEST_F(SkyClearTest, TheSkyFilledStrideByStrideIsTheSkyOfEachPixel) {
   }
 }
 
+// The depth clear reads a block that is already far and leaves it: every other block, wherever in it
+// the entry that is not far lies (and a NaN, or a last block shorter than the rest), is filled.
+TEST_F(SkyClearTest, TheDepthClearPutsEveryEntryAtTheFarPlane) {
+  camera->clearFlags = CameraClearFlags::SolidColor;
+  target->Resize(37, 29);  // 1,073 entries: the last block is short
+  std::vector<float>& depth = target->depth;
+  for (std::size_t i = 0; i < depth.size(); i += 37) depth[i] = 0.25f + static_cast<float>(i % 7) * 0.1f;
+  depth[17] = NAN;
+  depth[18] = -0.0f;
+  depth.back() = 0.5f;
+  ClearDepthForCamera(*camera, *target);
+  EXPECT_EQ(std::count(depth.begin(), depth.end(), 1.0f), static_cast<std::ptrdiff_t>(depth.size()));
+}
+
 }  // namespace
 }  // namespace lotus::test
 
