@@ -75,33 +75,34 @@ void Elevations(const float* slopes, const float* squares, std::size_t n, float 
 // indices are worked out at once in SkyIndex's own operations (its clamps are max and min, which take
 // NaN to the bottom as its comparisons do); every pixel is then a lookup, without a branch to
 // mispredict where a tilted view's strides change from one to several entries.
+#if defined(__SSE2__)
+// SkyIndex of left + rise · (step / kSkyStride), lane by lane.
+[[gnu::always_inline]] inline __m128i StrideIndices(__m128 lefts, __m128 rises, __m128 steps) {
+  const __m128 e = _mm_add_ps(lefts, _mm_mul_ps(rises, _mm_mul_ps(steps, _mm_set1_ps(1.0f / kSkyStride))));
+  const __m128 clamped = _mm_min_ps(_mm_max_ps(e, _mm_set1_ps(-1.0f)), _mm_set1_ps(1.0f));
+  const __m128 scaled = _mm_mul_ps(_mm_mul_ps(_mm_add_ps(clamped, _mm_set1_ps(1.0f)), _mm_set1_ps(0.5f)),
+                                   _mm_set1_ps(static_cast<float>(kSkySteps)));
+  return _mm_cvttps_epi32(_mm_add_ps(scaled, _mm_set1_ps(0.5f)));
+}
+
+inline void StoreOne(const Color32* table, int index, Color32* out) {
+  int w;
+  std::memcpy(&w, &table[index], sizeof w);
+  const __m128i all = _mm_set1_epi32(w);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), all);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out) + 1, all);
+}
+#endif
+
 Color32* FillStride(const Color32* table, float left, float right, Color32* out, int count) {
   constexpr float kInverse = 1.0f / kSkyStride;
   const float rise = right - left;
 #if defined(__SSE2__)
   static_assert(kSkyStride == 8, "two lanes of four indices a stride");
   if (count == kSkyStride) {
-    const __m128 lefts = _mm_set1_ps(left), rises = _mm_set1_ps(rise), inverse = _mm_set1_ps(kInverse);
-    auto indices = [&](__m128 steps) {
-      const __m128 e = _mm_add_ps(lefts, _mm_mul_ps(rises, _mm_mul_ps(steps, inverse)));
-      const __m128 clamped = _mm_min_ps(_mm_max_ps(e, _mm_set1_ps(-1.0f)), _mm_set1_ps(1.0f));
-      const __m128 scaled = _mm_mul_ps(_mm_mul_ps(_mm_add_ps(clamped, _mm_set1_ps(1.0f)), _mm_set1_ps(0.5f)),
-                                       _mm_set1_ps(static_cast<float>(kSkySteps)));
-      return _mm_cvttps_epi32(_mm_add_ps(scaled, _mm_set1_ps(0.5f)));
-    };
-    const __m128i low = indices(_mm_setr_ps(0, 1, 2, 3)), high = indices(_mm_setr_ps(4, 5, 6, 7));
-    auto* to = reinterpret_cast<__m128i*>(out);
-    // The index never falls along the stride (each operation rounds monotonically), so equal ends
-    // make the whole stride one colour.
-    const int firstIndex = _mm_cvtsi128_si32(low);
-    if (firstIndex == _mm_cvtsi128_si32(_mm_shuffle_epi32(high, 3))) {
-      int w;
-      std::memcpy(&w, &table[firstIndex], sizeof w);
-      const __m128i all = _mm_set1_epi32(w);
-      _mm_storeu_si128(to, all);
-      _mm_storeu_si128(to + 1, all);
-      return out + kSkyStride;
-    }
+    const __m128 lefts = _mm_set1_ps(left), rises = _mm_set1_ps(rise);
+    const __m128i low = StrideIndices(lefts, rises, _mm_setr_ps(0, 1, 2, 3)),
+                  high = StrideIndices(lefts, rises, _mm_setr_ps(4, 5, 6, 7));
     alignas(16) std::int32_t at[kSkyStride];
     _mm_store_si128(reinterpret_cast<__m128i*>(at), low);
     _mm_store_si128(reinterpret_cast<__m128i*>(at + 4), high);
@@ -110,12 +111,38 @@ Color32* FillStride(const Color32* table, float left, float right, Color32* out,
       std::memcpy(&w, &table[at[j]], sizeof w);
       return w;
     };
+    auto* to = reinterpret_cast<__m128i*>(out);
     _mm_storeu_si128(to, _mm_setr_epi32(word(0), word(1), word(2), word(3)));
     _mm_storeu_si128(to + 1, _mm_setr_epi32(word(4), word(5), word(6), word(7)));
     return out + kSkyStride;
   }
 #endif
   for (int j = 0; j < count; ++j) *out++ = table[SkyIndex(left + rise * (static_cast<float>(j) * kInverse))];
+  return out;
+}
+
+// The first `strides` whole strides of a row, whose ends are elevations[k] and elevations[k + 1].
+// Where SSE is there, four strides' first and last indices are worked out at once: the index never
+// falls along a stride (each operation rounds monotonically), so where they are equal the stride is
+// one colour, stored as it is; the others are filled index by index.
+Color32* FillStrides(const Color32* table, const float* elevations, std::size_t strides, Color32* out) {
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  for (; k + 4 <= strides; k += 4) {
+    const __m128 lefts = _mm_loadu_ps(elevations + k);
+    const __m128 rises = _mm_sub_ps(_mm_loadu_ps(elevations + k + 1), lefts);
+    const __m128i first = StrideIndices(lefts, rises, _mm_setzero_ps());
+    const int same = _mm_movemask_ps(
+        _mm_castsi128_ps(_mm_cmpeq_epi32(first, StrideIndices(lefts, rises, _mm_set1_ps(kSkyStride - 1.0f)))));
+    alignas(16) std::int32_t at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), first);
+    for (std::size_t j = 0; j < 4; ++j, out += kSkyStride) {
+      if (same & (1 << j)) StoreOne(table, at[j], out);
+      else FillStride(table, elevations[k + j], elevations[k + j + 1], out, kSkyStride);
+    }
+  }
+#endif
+  for (; k < strides; ++k) out = FillStride(table, elevations[k], elevations[k + 1], out, kSkyStride);
   return out;
 }
 
@@ -143,9 +170,12 @@ void FillSky(const Projection& p, RenderTarget& target) {
     const float vy = ((static_cast<float>(y) + 0.5f) / static_cast<float>(h) * 2.0f - 1.0f) * p.halfHeight;
     const float lift = p.up.y * vy, vy2 = vy * vy;
     Elevations(slopes.data(), squares.data(), points.size(), lift, p.forward.y, vy2, elevations.data());
-    std::size_t k = 0;
-    float left = elevations[0];
-    for (int x0 = 0; x0 < w; x0 += kSkyStride) {
+    // Whole strides end at a stride point before the last pixel: x0 + kSkyStride <= w - 1.
+    const std::size_t whole = w > kSkyStride ? static_cast<std::size_t>((w - 1 - kSkyStride) / kSkyStride + 1) : 0;
+    out = FillStrides(table.data(), elevations.data(), whole, out);
+    std::size_t k = whole;
+    float left = elevations[k];
+    for (int x0 = static_cast<int>(whole) * kSkyStride; x0 < w; x0 += kSkyStride) {
       const int x1 = std::min(x0 + kSkyStride, w - 1);
       // x1 is the next stride point, or the last pixel (the last point).
       const float right = elevations[x1 == w - 1 ? points.size() - 1 : k + 1];
