@@ -153,6 +153,49 @@ TEST(RasterizerShortcuts, AQuadFacingTheCameraBarTheLastBitsIsDrawnAsFacing) {
   }
 }
 
+// A label's glyphs on a card turned from the camera: each corner its own w, a picture with a clear
+// margin (as the glyphs have) and clear texels among opaque ones, over depth that passes and fails
+// the test side by side; four pixels' coordinates worked out at once give the per-pixel bytes.
+TEST(RasterizerShortcuts, APictureInPerspectiveIsSampledAsEachPixelDoes) {
+  Picture picture = test::RandomPicture(41, 29, 13, false);
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x)
+      if (x < 4 || y < 3 || (x * 5 + y * 3) % 11 == 0) picture.at(x, y).a = 0;
+      else if ((x + y) % 7 == 0) picture.at(x, y).a = 255;
+  for (TextureFilter filter : {TextureFilter::Bilinear, TextureFilter::Nearest})
+    for (TextureWrap wrap : {TextureWrap::Clamp, TextureWrap::Repeat})
+      for (float alpha : {1.0f, 0.6f})
+        for (bool depthWrite : {false, true}) {
+          DrawState state;
+          state.texture = &picture;
+          state.filter = filter;
+          state.wrap = wrap;
+          state.tint = {0.9f, 0.7f, 1.0f, alpha};
+          state.blend = true;
+          state.depthTest = true;
+          state.depthWrite = depthWrite;
+          RenderTarget start(150, 110);
+          start.color = test::RandomPicture(150, 110, 3, true);
+          for (std::size_t i = 0; i < start.depth.size(); ++i) start.depth[i] = (i * 7) % 5 == 0 ? 0.3f : 1.0f;
+          const Both b = DrawBoth(start, [&](Rasterizer& r, RenderTarget& t) {
+            ClipPolygon quad = Quad(t, 2.5f, 1.75f, 147.25f, 108.5f, 0.5f, 1.0f);
+            const float ws[4] = {1.0f, 1.3f, 1.7f, 1.15f};
+            for (int i = 0; i < quad.count; ++i) {
+              Vector4& p = quad.vertices[static_cast<std::size_t>(i)].position;
+              p = {p.x * ws[i], p.y * ws[i], p.z * ws[i] * 0.9f, ws[i]};
+            }
+            r.DrawPolygon(t, quad, state);
+          });
+          const auto label = testing::Message() << "filter " << static_cast<int>(filter) << " wrap "
+                                                << static_cast<int>(wrap) << " alpha " << alpha << " depth write "
+                                                << depthWrite;
+          EXPECT_EQ(b.fast.color.pixels, b.slow.color.pixels) << label;
+          EXPECT_EQ(b.fast.depth, b.slow.depth) << label;
+          EXPECT_EQ(b.fastWritten, b.slowWritten) << label;
+          EXPECT_GT(b.fastWritten, 4000u) << label;
+        }
+}
+
 TEST(RasterizerShortcuts, FourChannelsMixedAtOnceAreMixedOneByOne) {
   // Every weight pair, with texels at the extremes and random ones between.
   Picture texels = test::RandomPicture(64, 4, 11, false);
