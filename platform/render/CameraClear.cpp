@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -73,29 +75,74 @@ void Elevations(const float* slopes, const float* squares, std::size_t n, float 
 // indices are worked out at once in SkyIndex's own operations (its clamps are max and min, which take
 // NaN to the bottom as its comparisons do); every pixel is then a lookup, without a branch to
 // mispredict where a tilted view's strides change from one to several entries.
+#if defined(__SSE2__)
+// SkyIndex of left + rise · (step / kSkyStride), lane by lane.
+[[gnu::always_inline]] inline __m128i StrideIndices(__m128 lefts, __m128 rises, __m128 steps) {
+  const __m128 e = _mm_add_ps(lefts, _mm_mul_ps(rises, _mm_mul_ps(steps, _mm_set1_ps(1.0f / kSkyStride))));
+  const __m128 clamped = _mm_min_ps(_mm_max_ps(e, _mm_set1_ps(-1.0f)), _mm_set1_ps(1.0f));
+  const __m128 scaled = _mm_mul_ps(_mm_mul_ps(_mm_add_ps(clamped, _mm_set1_ps(1.0f)), _mm_set1_ps(0.5f)),
+                                   _mm_set1_ps(static_cast<float>(kSkySteps)));
+  return _mm_cvttps_epi32(_mm_add_ps(scaled, _mm_set1_ps(0.5f)));
+}
+
+inline void StoreOne(const Color32* table, int index, Color32* out) {
+  int w;
+  std::memcpy(&w, &table[index], sizeof w);
+  const __m128i all = _mm_set1_epi32(w);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), all);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out) + 1, all);
+}
+#endif
+
 Color32* FillStride(const Color32* table, float left, float right, Color32* out, int count) {
   constexpr float kInverse = 1.0f / kSkyStride;
   const float rise = right - left;
 #if defined(__SSE2__)
   static_assert(kSkyStride == 8, "two lanes of four indices a stride");
   if (count == kSkyStride) {
-    const __m128 lefts = _mm_set1_ps(left), rises = _mm_set1_ps(rise), inverse = _mm_set1_ps(kInverse);
-    auto indices = [&](__m128 steps) {
-      const __m128 e = _mm_add_ps(lefts, _mm_mul_ps(rises, _mm_mul_ps(steps, inverse)));
-      const __m128 clamped = _mm_min_ps(_mm_max_ps(e, _mm_set1_ps(-1.0f)), _mm_set1_ps(1.0f));
-      const __m128 scaled = _mm_mul_ps(_mm_mul_ps(_mm_add_ps(clamped, _mm_set1_ps(1.0f)), _mm_set1_ps(0.5f)),
-                                       _mm_set1_ps(static_cast<float>(kSkySteps)));
-      return _mm_cvttps_epi32(_mm_add_ps(scaled, _mm_set1_ps(0.5f)));
-    };
-    const __m128i low = indices(_mm_setr_ps(0, 1, 2, 3)), high = indices(_mm_setr_ps(4, 5, 6, 7));
+    const __m128 lefts = _mm_set1_ps(left), rises = _mm_set1_ps(rise);
+    const __m128i low = StrideIndices(lefts, rises, _mm_setr_ps(0, 1, 2, 3)),
+                  high = StrideIndices(lefts, rises, _mm_setr_ps(4, 5, 6, 7));
     alignas(16) std::int32_t at[kSkyStride];
     _mm_store_si128(reinterpret_cast<__m128i*>(at), low);
     _mm_store_si128(reinterpret_cast<__m128i*>(at + 4), high);
-    for (int j = 0; j < kSkyStride; ++j) *out++ = table[at[j]];
-    return out;
+    auto word = [&](int j) {
+      int w;
+      std::memcpy(&w, &table[at[j]], sizeof w);
+      return w;
+    };
+    auto* to = reinterpret_cast<__m128i*>(out);
+    _mm_storeu_si128(to, _mm_setr_epi32(word(0), word(1), word(2), word(3)));
+    _mm_storeu_si128(to + 1, _mm_setr_epi32(word(4), word(5), word(6), word(7)));
+    return out + kSkyStride;
   }
 #endif
   for (int j = 0; j < count; ++j) *out++ = table[SkyIndex(left + rise * (static_cast<float>(j) * kInverse))];
+  return out;
+}
+
+// The first `strides` whole strides of a row, whose ends are elevations[k] and elevations[k + 1].
+// Where SSE is there, four strides' first and last indices are worked out at once: the index never
+// falls along a stride (each operation rounds monotonically), so where they are equal the stride is
+// one colour, stored as it is; the others are filled index by index.
+Color32* FillStrides(const Color32* table, const float* elevations, std::size_t strides, Color32* out) {
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  for (; k + 4 <= strides; k += 4) {
+    const __m128 lefts = _mm_loadu_ps(elevations + k);
+    const __m128 rises = _mm_sub_ps(_mm_loadu_ps(elevations + k + 1), lefts);
+    const __m128i first = StrideIndices(lefts, rises, _mm_setzero_ps());
+    const int same = _mm_movemask_ps(
+        _mm_castsi128_ps(_mm_cmpeq_epi32(first, StrideIndices(lefts, rises, _mm_set1_ps(kSkyStride - 1.0f)))));
+    alignas(16) std::int32_t at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), first);
+    for (std::size_t j = 0; j < 4; ++j, out += kSkyStride) {
+      if (same & (1 << j)) StoreOne(table, at[j], out);
+      else FillStride(table, elevations[k + j], elevations[k + j + 1], out, kSkyStride);
+    }
+  }
+#endif
+  for (; k < strides; ++k) out = FillStride(table, elevations[k], elevations[k + 1], out, kSkyStride);
   return out;
 }
 
@@ -123,9 +170,12 @@ void FillSky(const Projection& p, RenderTarget& target) {
     const float vy = ((static_cast<float>(y) + 0.5f) / static_cast<float>(h) * 2.0f - 1.0f) * p.halfHeight;
     const float lift = p.up.y * vy, vy2 = vy * vy;
     Elevations(slopes.data(), squares.data(), points.size(), lift, p.forward.y, vy2, elevations.data());
-    std::size_t k = 0;
-    float left = elevations[0];
-    for (int x0 = 0; x0 < w; x0 += kSkyStride) {
+    // Whole strides end at a stride point before the last pixel: x0 + kSkyStride <= w - 1.
+    const std::size_t whole = w > kSkyStride ? static_cast<std::size_t>((w - 1 - kSkyStride) / kSkyStride + 1) : 0;
+    out = FillStrides(table.data(), elevations.data(), whole, out);
+    std::size_t k = whole;
+    float left = elevations[k];
+    for (int x0 = static_cast<int>(whole) * kSkyStride; x0 < w; x0 += kSkyStride) {
       const int x1 = std::min(x0 + kSkyStride, w - 1);
       // x1 is the next stride point, or the last pixel (the last point).
       const float right = elevations[x1 == w - 1 ? points.size() - 1 : k + 1];
@@ -177,6 +227,30 @@ const Picture* ARCameraImage(const Camera& camera) {
   return frame != nullptr ? frame->get() : nullptr;
 }
 
+// Depth to the far plane. After a picture most of it is still there (only what drew with depth
+// moved), so a block of a cache line that holds it already is read and left, not written: a clean line
+// costs no writing back, and the clear of a mostly far buffer is a read of it.
+void FillFar(std::vector<float>& depth) {
+  constexpr std::size_t kBlock = 16;  // floats in 64 bytes
+  float* d = depth.data();
+  const std::size_t n = depth.size();
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128 far = _mm_set1_ps(1.0f);
+  for (; i + kBlock <= n; i += kBlock) {
+    const __m128 same = _mm_and_ps(
+        _mm_and_ps(_mm_cmpeq_ps(_mm_loadu_ps(d + i), far), _mm_cmpeq_ps(_mm_loadu_ps(d + i + 4), far)),
+        _mm_and_ps(_mm_cmpeq_ps(_mm_loadu_ps(d + i + 8), far), _mm_cmpeq_ps(_mm_loadu_ps(d + i + 12), far)));
+    if (_mm_movemask_ps(same) == 15) continue;
+    for (std::size_t k = 0; k < kBlock; k += 4) _mm_storeu_ps(d + i + k, far);
+  }
+#else
+  for (; i + kBlock <= n; i += kBlock)
+    if (!std::all_of(d + i, d + i + kBlock, [](float z) { return z == 1.0f; })) std::fill(d + i, d + i + kBlock, 1.0f);
+#endif
+  std::fill(d + i, d + n, 1.0f);
+}
+
 }  // namespace
 
 Color32 SkyColor(float elevation) { return SkyTable()[SkyIndex(std::isfinite(elevation) ? elevation : 0.0f)]; }
@@ -212,7 +286,7 @@ void FillColor(const ColorClear& clear, RenderTarget& target) {
 
 void ClearDepthForCamera(const Camera& camera, RenderTarget& target) {
   if (camera.clearFlags == CameraClearFlags::Nothing || !target.consistent()) return;
-  std::fill(target.depth.begin(), target.depth.end(), 1.0f);
+  FillFar(target.depth);
 }
 
 void ClearForCamera(const Camera& camera, const std::optional<Projection>& projection, RenderTarget& target) {

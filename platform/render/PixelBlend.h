@@ -3,7 +3,9 @@
 // (rgb = src·a + dst·(1 − a), alpha = a + dst·(1 − a)), each channel rounded to a byte as ToByte does.
 // Where SSE is there the four channels are blended at once in the very float operations of the scalar
 // form (no fused multiply-add on that target), so both give the same bytes; tests hold them together.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
@@ -68,5 +70,55 @@ inline void BlendScalar(Color32& dst, const Color& src) {
   BlendScalar(dst, src);
 #endif
 }
+
+// One channel of a flat source blended over every byte d, as an integer line: (d · m + c) >> 22.
+// The blend of a fixed source is a line in d rounded to a byte, so a line of 22 fractional bits
+// gives the same bytes for almost every source; Fit finds one for a channel's 256 results, exactly
+// or not at all (then the results are looked up), near the slope `keep` (the blend's 1 − alpha).
+// 255 · m + c stays below 2^31, and m below 2^22, so SSE2's signed 16-bit multiply-adds carry it as
+// m = 128 · high + low over (d · 128, d).
+struct ByteLine {
+  static constexpr int kShift = 22;
+  std::int32_t m = 0, c = 0;
+
+  int At(int d) const { return static_cast<int>((static_cast<std::int64_t>(d) * m + c) >> kShift); }
+
+  static bool Fit(const std::uint8_t (&out)[256], float keep, ByteLine& line) {
+    constexpr std::int64_t kOne = std::int64_t{1} << kShift;
+    if (!(keep >= 0.0f && keep < 1.0f)) return false;
+    // The blend's own slope, then its neighbours; each slope's offsets that hold every byte form an
+    // interval, which is empty or gives the line.
+    const auto slope = static_cast<std::int64_t>(std::llround(static_cast<double>(keep) * kOne));
+    for (std::int64_t nudge = 0; nudge <= 24; ++nudge)
+      for (const std::int64_t m : {slope - nudge, slope + nudge}) {
+        if (m < 0 || m >= kOne) continue;
+        std::int64_t lo = 0, hi = std::int64_t{1} << 31;
+        for (std::int64_t d = 0; d < 256 && lo <= hi; ++d) {
+          lo = std::max(lo, out[d] * kOne - d * m);
+          hi = std::min(hi, out[d] * kOne + kOne - 1 - d * m);
+        }
+        if (lo > hi || 255 * m + lo >= (std::int64_t{1} << 31)) continue;
+        line = {static_cast<std::int32_t>(m), static_cast<std::int32_t>(lo)};
+        return true;
+      }
+    return false;
+  }
+};
+
+#if defined(__SSE2__)
+// Four pixels' bytes through one ByteLine per channel: `weights` holds each channel's (m >> 7,
+// m & 127) as 16-bit pairs in byte order; `offsets` each channel's c.
+[[gnu::always_inline]] inline __m128i ByteLinesFour(__m128i pixels, __m128i weights, __m128i offsets) {
+  const __m128i zero = _mm_setzero_si128();
+  auto two = [&](__m128i d) {  // two pixels' channels in 16-bit lanes
+    const __m128i wide = _mm_slli_epi16(d, 7);
+    const __m128i first = _mm_madd_epi16(_mm_unpacklo_epi16(wide, d), weights);
+    const __m128i second = _mm_madd_epi16(_mm_unpackhi_epi16(wide, d), weights);
+    return _mm_packs_epi32(_mm_srli_epi32(_mm_add_epi32(first, offsets), ByteLine::kShift),
+                           _mm_srli_epi32(_mm_add_epi32(second, offsets), ByteLine::kShift));
+  };
+  return _mm_packus_epi16(two(_mm_unpacklo_epi8(pixels, zero)), two(_mm_unpackhi_epi8(pixels, zero)));
+}
+#endif
 
 }  // namespace lotus::detail

@@ -71,8 +71,17 @@ struct Span {
 // kAffine: 1/w does not change along the span (screen-space and orthographic quads), so w is the same
 // for every pixel and is worked out once; each pixel's arithmetic is otherwise unchanged, so the
 // pixels are the same.
+// A blended source into one pixel; whether it wrote.
+[[gnu::always_inline]] inline bool PutBlended(Color32& dst, const Color& src) {
+  if (!(src.a > 0.0f)) return false;
+  if (src.a >= 1.0f) dst = {ToByte(src.r), ToByte(src.g), ToByte(src.b), 255};
+  else Blend(dst, src);
+  return true;
+}
+
+// Pixels `from` on of the span (each still at its own index from the span's first pixel).
 template <bool kTextured, bool kVarying, bool kBlend, bool kAffine>
-std::uint64_t ShadeSpan(const Span& span, const DrawState& state, const Color& flatColor) {
+std::uint64_t ShadePixels(const Span& span, const DrawState& state, const Color& flatColor, int from) {
   float base[kAttributes], step[kAttributes];
   for (int k = 0; k < kAttributes; ++k) {
     base[k] = span.base[k];
@@ -97,7 +106,7 @@ std::uint64_t ShadeSpan(const Span& span, const DrawState& state, const Color& f
   if (kTextured && oneRow) row = detail::RowOf(texture, (base[kV] + step[kV] * 0.0f) * affineW, filter, wrap);
 
   std::uint64_t written = 0;
-  for (int i = 0; i < count; ++i) {
+  for (int i = from; i < count; ++i) {
     const float f = static_cast<float>(i);
     const float z = base[kDepth] + step[kDepth] * f;
     if (depthTest && !(z < depth[i])) continue;
@@ -111,15 +120,14 @@ std::uint64_t ShadeSpan(const Span& span, const DrawState& state, const Color& f
       if constexpr (kTextured) {
         const float u = (base[kU] + step[kU] * f) * w;
         const Color32 t = oneRow ? detail::SampleTexelInRow(texture, u, row, filter, wrap)
-                                 : detail::SampleTexel(texture, u, (base[kV] + step[kV] * f) * w, filter, wrap);
+                         : kBlend ? detail::SampleTexelForBlend(texture, u, (base[kV] + step[kV] * f) * w, filter, wrap)
+                                  : detail::SampleTexel(texture, u, (base[kV] + step[kV] * f) * w, filter, wrap);
         src = {src.r * unit[t.r], src.g * unit[t.g], src.b * unit[t.b], src.a * unit[t.a]};
       }
     }
     Color32& dst = pixels[i];
     if constexpr (kBlend) {
-      if (!(src.a > 0.0f)) continue;
-      if (src.a >= 1.0f) dst = {ToByte(src.r), ToByte(src.g), ToByte(src.b), 255};
-      else Blend(dst, src);
+      if (!PutBlended(dst, src)) continue;
     } else {
       dst = {ToByte(src.r), ToByte(src.g), ToByte(src.b), 255};
     }
@@ -129,9 +137,64 @@ std::uint64_t ShadeSpan(const Span& span, const DrawState& state, const Color& f
   return written;
 }
 
+template <bool kTextured, bool kVarying, bool kBlend, bool kAffine>
+std::uint64_t ShadeSpan(const Span& span, const DrawState& state, const Color& flatColor) {
+  return ShadePixels<kTextured, kVarying, kBlend, kAffine>(span, state, flatColor, 0);
+}
+
+// A picture of one flat colour blended in perspective (a world-space label's glyphs and icons).
+// Where SSE is there and the picture is clamped and bilinear, four pixels' depth, 1/w, u, v and
+// texel spans are worked out at once, each in the per-pixel work's own float operations (SpansAlong's
+// for the spans), so the samples, and the bytes, are the same; each pixel is then sampled, tinted and
+// blended as one at a time.
+std::uint64_t ShadeTexelsInPerspective(const Span& span, const DrawState& state, const Color& flat) {
+  int i = 0;
+  std::uint64_t written = 0;
+#if defined(__SSE2__)
+  if (state.filter != TextureFilter::Nearest && state.wrap == TextureWrap::Clamp) {
+    const detail::TexelGrid texture{state.texture->pixels.data(), state.texture->width, state.texture->height};
+    Color32* const pixels = span.pixels;
+    float* const depth = span.depth;
+    const int count = span.count;
+    const bool depthTest = state.depthTest, depthWrite = state.depthWrite;
+    const float* const unit = Unit().data();
+    auto along = [&](int k) { return std::pair{_mm_set1_ps(span.base[k]), _mm_set1_ps(span.step[k])}; };
+    const auto [z0, dz] = along(kDepth);
+    const auto [q0, dq] = along(kInvW);
+    const auto [u0, du] = along(kU);
+    const auto [v0, dv] = along(kV);
+    __m128i index = _mm_setr_epi32(0, 1, 2, 3);
+    for (; i + 4 <= count; i += 4, index = _mm_add_epi32(index, _mm_set1_epi32(4))) {
+      const __m128 f = _mm_cvtepi32_ps(index);
+      const __m128 z = _mm_add_ps(z0, _mm_mul_ps(dz, f));
+      const int pass = depthTest ? _mm_movemask_ps(_mm_cmplt_ps(z, _mm_loadu_ps(depth + i))) : 15;
+      if (pass == 0) continue;
+      const __m128 w = _mm_div_ps(_mm_set1_ps(1.0f), _mm_add_ps(q0, _mm_mul_ps(dq, f)));
+      detail::TexelSpansFour x, y;
+      detail::BilinearSpansFour(_mm_mul_ps(_mm_add_ps(u0, _mm_mul_ps(du, f)), w), texture.width, x);
+      detail::BilinearSpansFour(_mm_mul_ps(_mm_add_ps(v0, _mm_mul_ps(dv, f)), w), texture.height, y);
+      alignas(16) float zs[4];
+      _mm_store_ps(zs, z);
+      for (int j = 0; j < 4; ++j) {
+        if (!(pass & (1 << j))) continue;
+        const Color32 t = detail::MixForBlend(texture, x.first[j], x.second[j], x.weight[j], y.first[j],
+                                              y.second[j], y.weight[j]);
+        if (!PutBlended(pixels[i + j],
+                        {flat.r * unit[t.r], flat.g * unit[t.g], flat.b * unit[t.b], flat.a * unit[t.a]}))
+          continue;
+        if (depthWrite) depth[i + j] = zs[j];
+        ++written;
+      }
+    }
+  }
+#endif
+  return written + ShadePixels<true, false, true, false>(span, state, flat, i);
+}
+
 using SpanShader = std::uint64_t (*)(const Span&, const DrawState&, const Color&);
 
-SpanShader ShaderFor(bool textured, bool varying, bool blend, bool affine) {
+// `fourAtOnce`: the shaders that work out four pixels' coordinates at once may take the span.
+SpanShader ShaderFor(bool textured, bool varying, bool blend, bool affine, bool fourAtOnce) {
   static constexpr SpanShader table[16] = {
       ShadeSpan<false, false, false, false>, ShadeSpan<false, false, true, false>,
       ShadeSpan<false, true, false, false>,  ShadeSpan<false, true, true, false>,
@@ -142,6 +205,7 @@ SpanShader ShaderFor(bool textured, bool varying, bool blend, bool affine) {
       ShadeSpan<true, false, false, true>,   ShadeSpan<true, false, true, true>,
       ShadeSpan<true, true, false, true>,    ShadeSpan<true, true, true, true>,
   };
+  if (fourAtOnce && textured && !varying && blend && !affine) return ShadeTexelsInPerspective;
   return table[(affine ? 8 : 0) + (textured ? 4 : 0) + (varying ? 2 : 0) + (blend ? 1 : 0)];
 }
 
@@ -155,6 +219,7 @@ class FlatFill {
     const Color32 o{ToByte(src.r), ToByte(src.g), ToByte(src.b), 255};
     std::memcpy(&opaque_color_, &o, sizeof opaque_color_);
     if (opaque_ || !visible_) return;
+    std::uint8_t channels[4][256];
     for (std::uint32_t d = 0; d < 256; ++d) {
       const auto v = static_cast<std::uint8_t>(d);
       Color32 out{v, v, v, v};
@@ -165,8 +230,19 @@ class FlatFill {
       g_[d] = Word({0, out.g, 0, 0});
       b_[d] = Word({0, 0, out.b, 0});
       a_[d] = Word({0, 0, 0, out.a});
+      channels[0][d] = out.r;
+      channels[1][d] = out.g;
+      channels[2][d] = out.b;
+      channels[3][d] = out.a;
     }
+#if defined(__SSE2__)
+    FitLines(channels, 1.0f - src.a);
+#endif
   }
+
+  // Whether the blend goes through each channel's integer line (four pixels at a time) rather than
+  // the tables; both give the same bytes.
+  bool lines() const { return lines_; }
 
   std::uint64_t Fill(const Span& span, const DrawState& state) const {
     if (!visible_) return 0;
@@ -174,13 +250,38 @@ class FlatFill {
     const int count = span.count;
     const bool depthTest = state.depthTest, depthWrite = state.depthWrite;
     if (!depthTest && !depthWrite) {
-      for (int i = 0; i < count; ++i) Store(pixels + i, opaque_ ? opaque_color_ : Mixed(Load(pixels + i)));
+      int i = 0;
+#if defined(__SSE2__)
+      if (lines_) {
+        const __m128i weights = Weights(), offsets = Offsets();
+        for (; i + 4 <= count; i += 4) {
+          auto* at = reinterpret_cast<__m128i*>(pixels + i);
+          _mm_storeu_si128(at, detail::ByteLinesFour(_mm_loadu_si128(at), weights, offsets));
+        }
+      }
+#endif
+      for (; i < count; ++i) Store(pixels + i, opaque_ ? opaque_color_ : Mixed(Load(pixels + i)));
       return static_cast<std::uint64_t>(count);
     }
     return FillTested(span, depthTest, depthWrite);
   }
 
  private:
+  void FitLines(const std::uint8_t (&channels)[4][256], float keep) {
+    detail::ByteLine line[4];
+    for (int k = 0; k < 4; ++k)
+      if (!detail::ByteLine::Fit(channels[k], keep, line[k])) return;
+    for (int k = 0; k < 4; ++k) {
+      weights_[2 * k] = static_cast<std::int16_t>(line[k].m >> 7);
+      weights_[2 * k + 1] = static_cast<std::int16_t>(line[k].m & 127);
+      offsets_[k] = line[k].c;
+    }
+    lines_ = true;
+  }
+#if defined(__SSE2__)
+  __m128i Weights() const { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights_)); }
+  __m128i Offsets() const { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(offsets_)); }
+#endif
   static std::uint32_t Word(const Color32& c) {
     std::uint32_t w;
     std::memcpy(&w, &c, sizeof w);
@@ -214,6 +315,7 @@ class FlatFill {
 #if defined(__SSE2__)
     const __m128 z0s = _mm_set1_ps(z0), dzs = _mm_set1_ps(dz);
     const __m128i fours = _mm_set1_epi32(4);
+    const __m128i weights = Weights(), offsets = Offsets();
     __m128i index = _mm_setr_epi32(0, 1, 2, 3);
     for (; i + 4 <= count; i += 4, index = _mm_add_epi32(index, fours)) {
       const __m128 z = _mm_add_ps(z0s, _mm_mul_ps(dzs, _mm_cvtepi32_ps(index)));
@@ -225,6 +327,8 @@ class FlatFill {
       __m128i now;
       if (opaque_) {
         now = _mm_set1_epi32(static_cast<int>(opaque_color_));
+      } else if (lines_) {
+        now = detail::ByteLinesFour(was, weights, offsets);
       } else {
         alignas(16) std::uint32_t words[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(words), was);
@@ -249,7 +353,10 @@ class FlatFill {
   }
 
   bool opaque_, visible_;
+  bool lines_ = false;
   std::uint32_t opaque_color_;
+  std::int16_t weights_[8] = {};  // each channel's line as (m >> 7, m & 127), in byte order
+  std::int32_t offsets_[4] = {};
   std::uint32_t r_[256], g_[256], b_[256], a_[256];
 };
 
@@ -676,7 +783,7 @@ void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corne
   DrawState drawState = state;
   if (!textured) drawState.texture = nullptr;
   const bool affine = shortcuts && gx[kInvW] == 0 && gy[kInvW] == 0;
-  const SpanShader shade = ShaderFor(textured, varyingColor, state.blend, affine);
+  const SpanShader shade = ShaderFor(textured, varyingColor, state.blend, affine, shortcuts);
   // Opaque drawing of a flat colour writes it whatever its alpha, as the blend does at alpha 1.
   const bool flatFill = shortcuts && !textured && !varyingColor &&
                         (!state.blend || (rowHi - rowLo + 1) * (colHi - colLo + 1) >= kFlatTableMinPixels);

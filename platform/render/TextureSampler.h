@@ -139,6 +139,26 @@ struct TexelGrid {
                    x.weight, y.weight);
 }
 
+// SampleTexel for a blend, which leaves out a texel of alpha 0 whatever its colour (the glyphs' clear
+// margins, a sprite's surround): where the four texels a bilinear sample mixes are all clear, so is
+// their mix, and the first of them comes back unmixed.
+[[gnu::always_inline]] inline Color32 SampleTexelForBlend(const TexelGrid& p, float u, float v, TextureFilter filter,
+                                                          TextureWrap wrap) {
+  if (filter == TextureFilter::Nearest) return p.at(NearestTexel(u, p.width, wrap), NearestTexel(v, p.height, wrap));
+  const TexelSpan x = BilinearSpan(u, p.width, wrap);
+  const TexelSpan y = BilinearSpan(v, p.height, wrap);
+  const Color32 &a = p.at(x.first, y.first), &b = p.at(x.second, y.first), &c = p.at(x.first, y.second),
+                &d = p.at(x.second, y.second);
+  if ((a.a | b.a | c.a | d.a) == 0) return a;
+  return MixTexels(a, b, c, d, x.weight, y.weight);
+}
+// The same from spans worked out already.
+[[gnu::always_inline]] inline Color32 MixForBlend(const TexelGrid& p, int x0, int x1, int wx, int y0, int y1, int wy) {
+  const Color32 &a = p.at(x0, y0), &b = p.at(x1, y0), &c = p.at(x0, y1), &d = p.at(x1, y1);
+  if ((a.a | b.a | c.a | d.a) == 0) return a;
+  return MixTexels(a, b, c, d, wx, wy);
+}
+
 // The same texel as SampleTexel, for a row of samples that share v: its span (or nearest row) is
 // worked out once by the caller with RowOf.
 struct TexelRow {
@@ -158,6 +178,33 @@ inline TexelRow RowOf(const TexelGrid& p, float v, TextureFilter filter, Texture
                    x.weight, y.weight);
 }
 
+#if defined(__SSE2__)
+// BilinearSpan of four clamped coordinates, in its own float operations and truncations (its clamps
+// are max and min, which take NaN to 0 as its comparisons do); NearestTexel's texels beside them.
+struct TexelSpansFour {
+  alignas(16) std::int32_t first[4], second[4], weight[4], nearest[4];
+};
+[[gnu::always_inline]] inline void BilinearSpansFour(__m128 t, int size, TexelSpansFour& out) {
+  const __m128 sizes = _mm_set1_ps(static_cast<float>(size));
+  const __m128i last = _mm_set1_epi32(size - 1);
+  const __m128 c = _mm_min_ps(_mm_max_ps(t, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+  const __m128 x = _mm_sub_ps(_mm_mul_ps(_mm_mul_ps(c, sizes), _mm_set1_ps(256.0f)), _mm_set1_ps(128.0f));
+  const __m128i fixed = _mm_sub_epi32(_mm_cvttps_epi32(_mm_add_ps(x, _mm_set1_ps(256.0f))), _mm_set1_epi32(256));
+  __m128i lo = _mm_srai_epi32(fixed, 8);
+  __m128i hi = _mm_add_epi32(lo, _mm_set1_epi32(1));
+  lo = _mm_andnot_si128(_mm_srai_epi32(lo, 31), lo);  // below 0: 0
+  const __m128i over = _mm_cmpgt_epi32(hi, last);
+  hi = _mm_or_si128(_mm_and_si128(over, last), _mm_andnot_si128(over, hi));
+  __m128i nearestTexel = _mm_cvttps_epi32(_mm_mul_ps(c, sizes));
+  const __m128i past = _mm_cmpgt_epi32(nearestTexel, last);
+  nearestTexel = _mm_or_si128(_mm_and_si128(past, last), _mm_andnot_si128(past, nearestTexel));
+  _mm_store_si128(reinterpret_cast<__m128i*>(out.first), lo);
+  _mm_store_si128(reinterpret_cast<__m128i*>(out.second), hi);
+  _mm_store_si128(reinterpret_cast<__m128i*>(out.weight), _mm_and_si128(fixed, _mm_set1_epi32(255)));
+  _mm_store_si128(reinterpret_cast<__m128i*>(out.nearest), nearestTexel);
+}
+#endif
+
 // For the samples t_k = (u + step · k) · w, k = 0 … n − 1, of a picture `size` texels across: the
 // bilinear span and the nearest texel of each, as BilinearSpan and NearestTexel give them. Clamped
 // coordinates go four at a time where SSE has them, in those functions' own float operations and
@@ -167,32 +214,14 @@ inline void SpansAlong(float u, float step, float w, int size, TextureWrap wrap,
   std::size_t k = 0;
 #if defined(__SSE2__)
   if (wrap == TextureWrap::Clamp) {
-    const __m128 us = _mm_set1_ps(u), steps = _mm_set1_ps(step), ws = _mm_set1_ps(w),
-                 sizes = _mm_set1_ps(static_cast<float>(size));
-    const __m128i last = _mm_set1_epi32(size - 1), ones = _mm_set1_epi32(1), bias = _mm_set1_epi32(256),
-                  bytes = _mm_set1_epi32(255);
+    const __m128 us = _mm_set1_ps(u), steps = _mm_set1_ps(step), ws = _mm_set1_ps(w);
     __m128i index = _mm_setr_epi32(0, 1, 2, 3);
-    alignas(16) std::int32_t first[4], second[4], weight[4], near[4];
+    TexelSpansFour four;
     for (; k + 4 <= n; k += 4, index = _mm_add_epi32(index, _mm_set1_epi32(4))) {
-      const __m128 t = _mm_mul_ps(_mm_add_ps(us, _mm_mul_ps(steps, _mm_cvtepi32_ps(index))), ws);
-      const __m128 c = _mm_min_ps(_mm_max_ps(t, _mm_setzero_ps()), _mm_set1_ps(1.0f));
-      const __m128 x = _mm_sub_ps(_mm_mul_ps(_mm_mul_ps(c, sizes), _mm_set1_ps(256.0f)), _mm_set1_ps(128.0f));
-      const __m128i fixed = _mm_sub_epi32(_mm_cvttps_epi32(_mm_add_ps(x, _mm_set1_ps(256.0f))), bias);
-      __m128i lo = _mm_srai_epi32(fixed, 8);
-      __m128i hi = _mm_add_epi32(lo, ones);
-      lo = _mm_andnot_si128(_mm_srai_epi32(lo, 31), lo);  // below 0: 0
-      const __m128i over = _mm_cmpgt_epi32(hi, last);
-      hi = _mm_or_si128(_mm_and_si128(over, last), _mm_andnot_si128(over, hi));
-      __m128i nearestTexel = _mm_cvttps_epi32(_mm_mul_ps(c, sizes));
-      const __m128i past = _mm_cmpgt_epi32(nearestTexel, last);
-      nearestTexel = _mm_or_si128(_mm_and_si128(past, last), _mm_andnot_si128(past, nearestTexel));
-      _mm_store_si128(reinterpret_cast<__m128i*>(first), lo);
-      _mm_store_si128(reinterpret_cast<__m128i*>(second), hi);
-      _mm_store_si128(reinterpret_cast<__m128i*>(weight), _mm_and_si128(fixed, bytes));
-      _mm_store_si128(reinterpret_cast<__m128i*>(near), nearestTexel);
+      BilinearSpansFour(_mm_mul_ps(_mm_add_ps(us, _mm_mul_ps(steps, _mm_cvtepi32_ps(index))), ws), size, four);
       for (std::size_t j = 0; j < 4; ++j) {
-        spans[k + j] = {first[j], second[j], weight[j]};
-        nearest[k + j] = near[j];
+        spans[k + j] = {four.first[j], four.second[j], four.weight[j]};
+        nearest[k + j] = four.nearest[j];
       }
     }
   }

@@ -64,8 +64,10 @@ Both DrawBoth(const RenderTarget& start, Draw draw) {
 }
 
 TEST(RasterizerShortcuts, AFlatColourGivesTheBytesOfBlendingEachPixel) {
-  const Color colours[] = {{0.8f, 0.3f, 0.1f, 0.5f}, {1, 1, 1, 0.01f}, {0.2f, 0.9f, 0.6f, 0.999f},
-                           {0.4f, 0.5f, 0.6f, 1.0f}, {0.4f, 0.5f, 0.6f, 0.0f}, {0.33f, 0.66f, 0.99f, 0.37f}};
+  // With the ones whose blend is no line (beyond ToByte's clamp) and a colour of the cards.
+  const Color colours[] = {{0.8f, 0.3f, 0.1f, 0.5f},   {1, 1, 1, 0.01f},           {0.2f, 0.9f, 0.6f, 0.999f},
+                           {0.4f, 0.5f, 0.6f, 1.0f},   {0.4f, 0.5f, 0.6f, 0.0f},   {0.33f, 0.66f, 0.99f, 0.37f},
+                           {1.5f, -0.5f, 0.5f, 0.6f},  {0.08f, 0.08f, 0.1f, 0.72f}};
   for (const Color& c : colours)
     for (bool blend : {true, false})
       for (bool depth : {false, true}) {
@@ -151,6 +153,49 @@ TEST(RasterizerShortcuts, AQuadFacingTheCameraBarTheLastBitsIsDrawnAsFacing) {
   }
 }
 
+// A label's glyphs on a card turned from the camera: each corner its own w, a picture with a clear
+// margin (as the glyphs have) and clear texels among opaque ones, over depth that passes and fails
+// the test side by side; four pixels' coordinates worked out at once give the per-pixel bytes.
+TEST(RasterizerShortcuts, APictureInPerspectiveIsSampledAsEachPixelDoes) {
+  Picture picture = test::RandomPicture(41, 29, 13, false);
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x)
+      if (x < 4 || y < 3 || (x * 5 + y * 3) % 11 == 0) picture.at(x, y).a = 0;
+      else if ((x + y) % 7 == 0) picture.at(x, y).a = 255;
+  for (TextureFilter filter : {TextureFilter::Bilinear, TextureFilter::Nearest})
+    for (TextureWrap wrap : {TextureWrap::Clamp, TextureWrap::Repeat})
+      for (float alpha : {1.0f, 0.6f})
+        for (bool depthWrite : {false, true}) {
+          DrawState state;
+          state.texture = &picture;
+          state.filter = filter;
+          state.wrap = wrap;
+          state.tint = {0.9f, 0.7f, 1.0f, alpha};
+          state.blend = true;
+          state.depthTest = true;
+          state.depthWrite = depthWrite;
+          RenderTarget start(150, 110);
+          start.color = test::RandomPicture(150, 110, 3, true);
+          for (std::size_t i = 0; i < start.depth.size(); ++i) start.depth[i] = (i * 7) % 5 == 0 ? 0.3f : 1.0f;
+          const Both b = DrawBoth(start, [&](Rasterizer& r, RenderTarget& t) {
+            ClipPolygon quad = Quad(t, 2.5f, 1.75f, 147.25f, 108.5f, 0.5f, 1.0f);
+            const float ws[4] = {1.0f, 1.3f, 1.7f, 1.15f};
+            for (int i = 0; i < quad.count; ++i) {
+              Vector4& p = quad.vertices[static_cast<std::size_t>(i)].position;
+              p = {p.x * ws[i], p.y * ws[i], p.z * ws[i] * 0.9f, ws[i]};
+            }
+            r.DrawPolygon(t, quad, state);
+          });
+          const auto label = testing::Message() << "filter " << static_cast<int>(filter) << " wrap "
+                                                << static_cast<int>(wrap) << " alpha " << alpha << " depth write "
+                                                << depthWrite;
+          EXPECT_EQ(b.fast.color.pixels, b.slow.color.pixels) << label;
+          EXPECT_EQ(b.fast.depth, b.slow.depth) << label;
+          EXPECT_EQ(b.fastWritten, b.slowWritten) << label;
+          EXPECT_GT(b.fastWritten, 4000u) << label;
+        }
+}
+
 TEST(RasterizerShortcuts, FourChannelsMixedAtOnceAreMixedOneByOne) {
   // Every weight pair, with texels at the extremes and random ones between.
   Picture texels = test::RandomPicture(64, 4, 11, false);
@@ -214,6 +259,56 @@ TEST(RasterizerShortcuts, APixelBlendedFourChannelsAtOnceIsBlendedChannelByChann
       wrong += fast.r != slow.r || fast.g != slow.g || fast.b != slow.b || fast.a != slow.a;
     }
   EXPECT_EQ(wrong, 0);
+}
+
+// A flat source's blend of each channel as an integer line: where one is found it gives every byte's
+// blend, one at a time and four pixels at once; and one is found for nearly every translucent source
+// (else the flat fills fall back to their tables, which is slower, not wrong).
+TEST(RasterizerShortcuts, AFlatSourceBlendedAsALineGivesTheBlendOfEveryByte) {
+  std::vector<Color> sources = {{0.8f, 0.3f, 0.1f, 0.5f}, {1, 1, 1, 0.01f}, {0.2f, 0.9f, 0.6f, 0.999f},
+                                {0.0f, 0.0f, 0.0f, 0.6f}, {1.2f, -0.3f, 0.7f, 0.4f}, {NAN, 0.5f, 0.5f, 0.3f}};
+  std::srand(11);
+  for (int k = 0; k < 300; ++k) {
+    auto unit = [] { return static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX); };
+    sources.push_back({unit(), unit(), unit(), unit()});
+  }
+  int fitted = 0, wrong = 0;
+  for (const Color& src : sources) {
+    std::uint8_t out[4][256];
+    for (int d = 0; d < 256; ++d) {
+      const auto v = static_cast<std::uint8_t>(d);
+      Color32 c{v, v, v, v};
+      detail::BlendScalar(c, src);
+      out[0][d] = c.r, out[1][d] = c.g, out[2][d] = c.b, out[3][d] = c.a;
+    }
+    detail::ByteLine lines[4];
+    bool all = true;
+    for (int k = 0; k < 4; ++k) all = detail::ByteLine::Fit(out[k], 1.0f - src.a, lines[k]) && all;
+    if (!all) continue;
+    ++fitted;
+    for (int k = 0; k < 4; ++k)
+      for (int d = 0; d < 256; ++d) wrong += lines[k].At(d) != out[k][d];
+#if defined(__SSE2__)
+    alignas(16) std::int16_t weights[8];
+    alignas(16) std::int32_t offsets[4];
+    for (int k = 0; k < 4; ++k) {
+      weights[2 * k] = static_cast<std::int16_t>(lines[k].m >> 7);
+      weights[2 * k + 1] = static_cast<std::int16_t>(lines[k].m & 127);
+      offsets[k] = lines[k].c;
+    }
+    for (int d = 0; d < 256; d += 4) {
+      alignas(16) std::uint8_t bytes[16], mixed[16];
+      for (int j = 0; j < 16; ++j) bytes[j] = static_cast<std::uint8_t>((d + j * 17) & 255);  // each channel its own
+      _mm_store_si128(reinterpret_cast<__m128i*>(mixed),
+                      detail::ByteLinesFour(_mm_load_si128(reinterpret_cast<const __m128i*>(bytes)),
+                                            _mm_load_si128(reinterpret_cast<const __m128i*>(weights)),
+                                            _mm_load_si128(reinterpret_cast<const __m128i*>(offsets))));
+      for (int j = 0; j < 16; ++j) wrong += mixed[j] != out[j % 4][bytes[j]];
+    }
+#endif
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GE(fitted, static_cast<int>(sources.size()) * 9 / 10) << "of " << sources.size();
 }
 
 TEST(RasterizerShortcuts, APictureOnTheScreenIsBlittedAsEachPixelWouldBeDrawn) {
@@ -298,6 +393,20 @@ TEST_F(SkyClearTest, TheSkyFilledStrideByStrideIsTheSkyOfEachPixel) {
     const Picture expected = SkyByEachPixel(*projection, v.w, v.h);
     EXPECT_EQ(target->color.pixels, expected.pixels) << v.w << " x " << v.h << " pitch " << v.euler.x;
   }
+}
+
+// The depth clear reads a block that is already far and leaves it: every other block, wherever in it
+// the entry that is not far lies (and a NaN, or a last block shorter than the rest), is filled.
+TEST_F(SkyClearTest, TheDepthClearPutsEveryEntryAtTheFarPlane) {
+  camera->clearFlags = CameraClearFlags::SolidColor;
+  target->Resize(37, 29);  // 1,073 entries: the last block is short
+  std::vector<float>& depth = target->depth;
+  for (std::size_t i = 0; i < depth.size(); i += 37) depth[i] = 0.25f + static_cast<float>(i % 7) * 0.1f;
+  depth[17] = NAN;
+  depth[18] = -0.0f;
+  depth.back() = 0.5f;
+  ClearDepthForCamera(*camera, *target);
+  EXPECT_EQ(std::count(depth.begin(), depth.end(), 1.0f), static_cast<std::ptrdiff_t>(depth.size()));
 }
 
 }  // namespace
