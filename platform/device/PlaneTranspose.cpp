@@ -39,25 +39,46 @@ LOTUS_AVX2 void LoadRowPairs(const std::uint8_t* source, std::ptrdiff_t stride, 
   }
 }
 
-// 16 x 16 bytes.
-LOTUS_AVX2 void BytesBlock(const std::uint8_t* source, std::ptrdiff_t sourceStride, std::uint8_t* target,
-                           std::ptrdiff_t targetStride) {
-  __m256i r[8], a[8];
-  LoadRowPairs(source, sourceStride, r);
-  // a[i], a[4 + i]: rows 2i and 2i + 1 of columns 0-7 and 8-15, as byte pairs.
+template <int Bits>
+LOTUS_AVX2 __m256i UnpackLow(__m256i a, __m256i b) {
+  if constexpr (Bits == 8) return _mm256_unpacklo_epi8(a, b);
+  else if constexpr (Bits == 16) return _mm256_unpacklo_epi16(a, b);
+  else return _mm256_unpacklo_epi32(a, b);
+}
+
+template <int Bits>
+LOTUS_AVX2 __m256i UnpackHigh(__m256i a, __m256i b) {
+  if constexpr (Bits == 8) return _mm256_unpackhi_epi8(a, b);
+  else if constexpr (Bits == 16) return _mm256_unpackhi_epi16(a, b);
+  else return _mm256_unpackhi_epi32(a, b);
+}
+
+// The first two of a transpose's interleaving passes, over elements of `Bits`: afterwards
+// r[4h + 2q + i] holds rows 4i to 4i + 3 (and 4i + 8 to 4i + 11 in the high half) of the block's
+// quarter 2h + q of columns, each column's four rows together.
+template <int Bits>
+LOTUS_AVX2 void InterleaveTwice(__m256i (&r)[8]) {
+  __m256i a[8];
 #pragma GCC unroll 4
   for (int i = 0; i < 4; ++i) {
-    a[i] = _mm256_unpacklo_epi8(r[2 * i], r[2 * i + 1]);
-    a[i + 4] = _mm256_unpackhi_epi8(r[2 * i], r[2 * i + 1]);
+    a[i] = UnpackLow<Bits>(r[2 * i], r[2 * i + 1]);
+    a[i + 4] = UnpackHigh<Bits>(r[2 * i], r[2 * i + 1]);
   }
-  // r[4h + 2q + i]: rows 4i to 4i + 3 of columns 8h + 4q to 8h + 4q + 3, four bytes a column.
 #pragma GCC unroll 2
   for (int h = 0; h < 2; ++h)
 #pragma GCC unroll 2
     for (int i = 0; i < 2; ++i) {
-      r[h * 4 + i] = _mm256_unpacklo_epi16(a[h * 4 + 2 * i], a[h * 4 + 2 * i + 1]);
-      r[h * 4 + 2 + i] = _mm256_unpackhi_epi16(a[h * 4 + 2 * i], a[h * 4 + 2 * i + 1]);
+      r[h * 4 + i] = UnpackLow<2 * Bits>(a[h * 4 + 2 * i], a[h * 4 + 2 * i + 1]);
+      r[h * 4 + 2 + i] = UnpackHigh<2 * Bits>(a[h * 4 + 2 * i], a[h * 4 + 2 * i + 1]);
     }
+}
+
+// 16 x 16 bytes.
+LOTUS_AVX2 void BytesBlock(const std::uint8_t* source, std::ptrdiff_t sourceStride, std::uint8_t* target,
+                           std::ptrdiff_t targetStride) {
+  __m256i r[8];
+  LoadRowPairs(source, sourceStride, r);
+  InterleaveTwice<8>(r);
   // Rows 0-7 of two columns in the low half, rows 8-15 of the same two in the high half; the 64-bit
   // shuffle puts each column's 16 rows together.
 #pragma GCC unroll 2
@@ -77,20 +98,9 @@ LOTUS_AVX2 void BytesBlock(const std::uint8_t* source, std::ptrdiff_t sourceStri
 // 16 rows x 8 byte pairs: each target row gets its 16 pairs in one store.
 LOTUS_AVX2 void PairsBlock(const std::uint8_t* source, std::ptrdiff_t sourceStride, std::uint8_t* target,
                            std::ptrdiff_t targetStride) {
-  __m256i r[8], a[8];
+  __m256i r[8];
   LoadRowPairs(source, sourceStride, r);
-#pragma GCC unroll 4
-  for (int i = 0; i < 4; ++i) {
-    a[i] = _mm256_unpacklo_epi16(r[2 * i], r[2 * i + 1]);
-    a[i + 4] = _mm256_unpackhi_epi16(r[2 * i], r[2 * i + 1]);
-  }
-#pragma GCC unroll 2
-  for (int h = 0; h < 2; ++h)
-#pragma GCC unroll 2
-    for (int i = 0; i < 2; ++i) {
-      r[h * 4 + i] = _mm256_unpacklo_epi32(a[h * 4 + 2 * i], a[h * 4 + 2 * i + 1]);
-      r[h * 4 + 2 + i] = _mm256_unpackhi_epi32(a[h * 4 + 2 * i], a[h * 4 + 2 * i + 1]);
-    }
+  InterleaveTwice<16>(r);
 #pragma GCC unroll 2
   for (int h = 0; h < 2; ++h)
 #pragma GCC unroll 2
