@@ -39,9 +39,45 @@ Chroma ChromaOf(const CameraImage& image) {
           nv21 ? 2 : image.uvPixelStride};
 }
 
+// How the chroma samples lie: a turn keeps interleaved pairs together.
+enum class ChromaLayout { Planar, UV, VU, Apart };
+
+ChromaLayout LayoutOf(const Chroma& c) {
+  if (c.pixelStride == 1) return ChromaLayout::Planar;
+  if (c.v == c.u + 1) return ChromaLayout::UV;
+  if (c.u == c.v + 1) return ChromaLayout::VU;
+  return ChromaLayout::Apart;  // two planes, each with a gap
+}
+
 // Output rows a quarter turn makes at a time: a strip's planes stay in the cache between the turn and
 // the conversion, which is what makes a turned frame cost little more than a converted one.
 constexpr int kStripRows = 32;
+
+// libyuv's chroma turns on arm64 (its NEON transposes, as Debian ships it) write 8 rows and read 16
+// bytes a row whatever the width: a strip of fewer than 8 chroma columns would write past the scratch
+// and read past the frame. So no strip is narrower than 16 sensor columns: the last two share what the
+// last would lack.
+constexpr int kMinStripColumns = 16;
+
+int StripColumns(int rest) {
+  if (rest <= kStripRows) return rest;
+  return rest - kStripRows < kMinStripColumns ? rest - kMinStripColumns : kStripRows;
+}
+
+// Through pixels not yet turned: libyuv's conversion takes every layout (chroma planes apart from each
+// other included, which its turns of the planes refuse), and its turns of pixels take any size.
+void ConvertThroughPixels(const CameraImage& image, Picture& out, CameraScratch& s) {
+  const Chroma c = ChromaOf(image);
+  const int w = image.width, h = image.height;
+  s.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  auto* rgba = reinterpret_cast<std::uint8_t*>(s.rgba.data());
+  libyuv::Android420ToABGR(image.plane[0], image.rowStride[0], c.u, c.stride, c.v, c.stride, c.pixelStride, rgba, w * 4,
+                           w, h);
+  // The upright rows, top first, into the picture's rows, bottom up.
+  const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(out.width) * 4;
+  libyuv::ARGBRotate(rgba, w * 4, Bytes(out) + (out.height - 1) * row, static_cast<int>(-row), w, h,
+                     static_cast<libyuv::RotationMode>(image.rotationDegrees));
+}
 
 // A quarter turn, strip by strip, with libyuv's own turns. The sensor's picture upside down, turned the
 // other way, is the upright picture with its rows bottom up, as the engine keeps them: so each strip
@@ -49,6 +85,10 @@ constexpr int kStripRows = 32;
 // serve best. The picture's rows [m, m + n) are the sensor's columns [h - m - n, h - m) for a clockwise
 // turn (90) and [m, m + n) for an anticlockwise one (270).
 void ConvertTurnedPortable(const CameraImage& image, Picture& out, CameraScratch& s) {
+  if (image.width < kMinStripColumns) {
+    ConvertThroughPixels(image, out, s);
+    return;
+  }
   const int w = image.height, h = image.width;  // upright
   const Chroma c = ChromaOf(image);
   const std::ptrdiff_t lastY = static_cast<std::ptrdiff_t>(image.height - 1) * image.rowStride[0];
@@ -58,8 +98,8 @@ void ConvertTurnedPortable(const CameraImage& image, Picture& out, CameraScratch
   s.v.resize(s.u.size());
   const bool clockwise = image.rotationDegrees == 90;
   const libyuv::RotationMode mode = clockwise ? libyuv::kRotate270 : libyuv::kRotate90;
-  for (int m = 0; m < h; m += kStripRows) {
-    const int n = std::min(kStripRows, h - m);
+  for (int m = 0, n = 0; m < h; m += n) {
+    n = StripColumns(h - m);
     const int column = clockwise ? h - m - n : m;
     const int chroma = column / 2 * c.pixelStride;
     libyuv::Android420ToI420Rotate(image.plane[0] + lastY + column, -image.rowStride[0], c.u + lastC + chroma, -c.stride,
@@ -72,6 +112,10 @@ void ConvertTurnedPortable(const CameraImage& image, Picture& out, CameraScratch
 
 void ConvertYuvPortable(const CameraImage& image, Picture& out, CameraScratch& s) {
   const int r = image.rotationDegrees;
+  if (r != 0 && LayoutOf(ChromaOf(image)) == ChromaLayout::Apart) {
+    ConvertThroughPixels(image, out, s);
+    return;
+  }
   if (Turned(r)) {
     ConvertTurnedPortable(image, out, s);
     return;
@@ -105,16 +149,6 @@ void ConvertUpright(const CameraImage& image, Picture& out) {
   // Bottom up, the rows still come in pairs that share a chroma row: the height is even.
   libyuv::Android420ToABGR(image.plane[0] + lastY, -image.rowStride[0], c.u + lastC, -c.stride, c.v + lastC,
                            -c.stride, c.pixelStride, Bytes(out), w * 4, w, h);
-}
-
-// How the chroma samples lie, for a quarter turn that keeps interleaved pairs together.
-enum class ChromaLayout { Planar, UV, VU, Apart };
-
-ChromaLayout LayoutOf(const Chroma& c) {
-  if (c.pixelStride == 1) return ChromaLayout::Planar;
-  if (c.v == c.u + 1) return ChromaLayout::UV;
-  if (c.u == c.v + 1) return ChromaLayout::VU;
-  return ChromaLayout::Apart;  // two planes each with a gap: libyuv's turns split them
 }
 
 // Output rows of a wide quarter turn's strip: the sensor's columns it reads fill whole cache lines.

@@ -117,17 +117,19 @@ TEST(CameraImageTest, EveryLayoutTurnsIntoTheSameUprightPicture) {
   struct Layout {
     CameraPixels pixels;
     int pixelStride;
+    Pairs pairs;
   };
   for (const Size size : {Size{kW, kH}, Size{38, 10}}) {
     const int W = size.w, H = size.h;
     const Picture reference = Convert(Make(CameraPixels::Nv21, 2, 0, W, H).image);
     ASSERT_EQ(reference.width, W);
     ASSERT_EQ(reference.height, H);
-    for (const Layout layout : {Layout{CameraPixels::Nv21, 2}, Layout{CameraPixels::Yuv420, 1}, Layout{CameraPixels::Yuv420, 2}})
+    for (const Layout layout : {Layout{CameraPixels::Nv21, 2, Pairs::VFirst}, Layout{CameraPixels::Yuv420, 1, Pairs::UFirst},
+                                Layout{CameraPixels::Yuv420, 2, Pairs::UFirst}, Layout{CameraPixels::Yuv420, 2, Pairs::Apart}})
       for (int rotation : {0, 90, 180, 270}) {
         SCOPED_TRACE(testing::Message() << W << " x " << H << ", layout " << static_cast<int>(layout.pixels) << "/"
-                                        << layout.pixelStride << ", rotation " << rotation);
-        const Picture got = Convert(Make(layout.pixels, layout.pixelStride, rotation, W, H).image);
+                                        << layout.pixelStride << "/" << static_cast<int>(layout.pairs) << ", rotation " << rotation);
+        const Picture got = Convert(Make(layout.pixels, layout.pixelStride, rotation, W, H, 0, layout.pairs).image);
         ASSERT_EQ(got.width, rotation % 180 == 0 ? W : H);
         for (int sy = 0; sy < H; ++sy)
           for (int sx = 0; sx < W; ++sx) {
@@ -157,7 +159,7 @@ TEST(CameraImageTest, FastConversionsGiveThePortableBytes) {
                             {CameraPixels::Yuv420, 2, Pairs::UFirst},
                             {CameraPixels::Yuv420, 2, Pairs::VFirst},
                             {CameraPixels::Yuv420, 2, Pairs::Apart}};
-  for (const Size size : {Size{kW, kH}, Size{38, 10}, Size{202, 34}, Size{130, 66}, Size{16, 2}})
+  for (const Size size : {Size{kW, kH}, Size{38, 10}, Size{202, 34}, Size{130, 66}, Size{16, 2}, Size{8, 4}})
     for (const Layout layout : layouts)
       for (int rotation : {0, 90, 180, 270})
         for (int shift : {0, 7, 22}) {
