@@ -108,17 +108,24 @@ void Upright(int rotation, int W, int H, int sx, int sy, int& ux, int& uy) {
   }
 }
 
+struct Size {
+  int w, h;
+};
+
+// A frame's layout, and for the three-plane layout at a pixel stride of 2 how its chroma lies.
+struct Layout {
+  CameraPixels pixels;
+  int pixelStride;
+  Pairs pairs;
+};
+
+::std::ostream& operator<<(::std::ostream& os, const Layout& l) {
+  return os << "layout " << static_cast<int>(l.pixels) << "/" << l.pixelStride << "/" << static_cast<int>(l.pairs);
+}
+
 // 72 x 6 turns in two whole strips and a part; 38 x 10 in one part strip, with an odd number of
 // chroma columns and rows, so no conversion may count on whole blocks.
 TEST(CameraImageTest, EveryLayoutTurnsIntoTheSameUprightPicture) {
-  struct Size {
-    int w, h;
-  };
-  struct Layout {
-    CameraPixels pixels;
-    int pixelStride;
-    Pairs pairs;
-  };
   for (const Size size : {Size{kW, kH}, Size{38, 10}}) {
     const int W = size.w, H = size.h;
     const Picture reference = Convert(Make(CameraPixels::Nv21, 2, 0, W, H).image);
@@ -127,8 +134,7 @@ TEST(CameraImageTest, EveryLayoutTurnsIntoTheSameUprightPicture) {
     for (const Layout layout : {Layout{CameraPixels::Nv21, 2, Pairs::VFirst}, Layout{CameraPixels::Yuv420, 1, Pairs::UFirst},
                                 Layout{CameraPixels::Yuv420, 2, Pairs::UFirst}, Layout{CameraPixels::Yuv420, 2, Pairs::Apart}})
       for (int rotation : {0, 90, 180, 270}) {
-        SCOPED_TRACE(testing::Message() << W << " x " << H << ", layout " << static_cast<int>(layout.pixels) << "/"
-                                        << layout.pixelStride << "/" << static_cast<int>(layout.pairs) << ", rotation " << rotation);
+        SCOPED_TRACE(testing::Message() << W << " x " << H << ", " << layout << ", rotation " << rotation);
         const Picture got = Convert(Make(layout.pixels, layout.pixelStride, rotation, W, H, 0, layout.pairs).image);
         ASSERT_EQ(got.width, rotation % 180 == 0 ? W : H);
         for (int sy = 0; sy < H; ++sy)
@@ -146,14 +152,6 @@ TEST(CameraImageTest, EveryLayoutTurnsIntoTheSameUprightPicture) {
 // strips, part transpose blocks and odd chroma counts; wherever the planes lie against cache lines;
 // and over every pixel of a picture that held other pixels.
 TEST(CameraImageTest, FastConversionsGiveThePortableBytes) {
-  struct Size {
-    int w, h;
-  };
-  struct Layout {
-    CameraPixels pixels;
-    int pixelStride;
-    Pairs pairs;
-  };
   const Layout layouts[] = {{CameraPixels::Nv21, 2, Pairs::VFirst},
                             {CameraPixels::Yuv420, 1, Pairs::UFirst},
                             {CameraPixels::Yuv420, 2, Pairs::UFirst},
@@ -163,9 +161,8 @@ TEST(CameraImageTest, FastConversionsGiveThePortableBytes) {
     for (const Layout layout : layouts)
       for (int rotation : {0, 90, 180, 270})
         for (int shift : {0, 7, 22}) {
-          SCOPED_TRACE(testing::Message() << size.w << " x " << size.h << ", layout " << static_cast<int>(layout.pixels)
-                                          << "/" << layout.pixelStride << "/" << static_cast<int>(layout.pairs)
-                                          << ", rotation " << rotation << ", shift " << shift);
+          SCOPED_TRACE(testing::Message() << size.w << " x " << size.h << ", " << layout << ", rotation " << rotation
+                                          << ", shift " << shift);
           const Planes planes = Make(layout.pixels, layout.pixelStride, rotation, size.w, size.h, shift, layout.pairs);
           const Picture portable = Convert(planes.image, lotus::CameraConversion::Portable);
           Picture fast(portable.width, portable.height, Color32{1, 2, 3, 4});
