@@ -55,9 +55,7 @@ void BM_CameraFrameLibyuvTurned(benchmark::State& state) {
 }
 BENCHMARK(BM_CameraFrameLibyuvTurned)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-void BM_CameraFrameIn(benchmark::State& state) {
-  const std::vector<std::uint8_t> frame = Nv21();
-  DeviceFeed feed;  // no engine: the frames wait as the newest, each replacing the one before
+CameraImage Nv21Image(const std::vector<std::uint8_t>& frame, int rotation) {
   CameraImage image;
   image.pixels = CameraPixels::Nv21;
   image.width = kW;
@@ -65,12 +63,31 @@ void BM_CameraFrameIn(benchmark::State& state) {
   image.plane[0] = frame.data();
   image.plane[1] = frame.data() + kW * kH;
   image.rowStride[0] = image.rowStride[1] = kW;
-  image.rotationDegrees = static_cast<int>(state.range(0));
+  image.rotationDegrees = rotation;
+  return image;
+}
+
+void BM_CameraFrameIn(benchmark::State& state) {
+  const std::vector<std::uint8_t> frame = Nv21();
+  DeviceFeed feed;  // no engine: the frames wait as the newest, each replacing the one before
+  const CameraImage image = Nv21Image(frame, static_cast<int>(state.range(0)));
   std::int64_t at = 0;
   for (auto _ : state)
     if (feed.PushCamera(image, ++at) != FeedError::None) state.SkipWithError("the frame was refused");
 }
-BENCHMARK(BM_CameraFrameIn)->Arg(90)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CameraFrameIn)->Arg(90)->Arg(0)->Arg(180)->Arg(270)->Unit(benchmark::kMillisecond);
+
+// The portable conversion alone (libyuv's own turns, what a processor without AVX2 takes for a quarter
+// turn), into two pictures in turn as the feed's pool gives them.
+void BM_CameraFramePortable(benchmark::State& state) {
+  const std::vector<std::uint8_t> frame = Nv21();
+  const CameraImage image = Nv21Image(frame, static_cast<int>(state.range(0)));
+  Picture pictures[2];
+  CameraScratch scratch;
+  std::size_t next = 0;
+  for (auto _ : state) ConvertCameraImage(image, pictures[next++ % 2], scratch, CameraConversion::Portable);
+}
+BENCHMARK(BM_CameraFramePortable)->Arg(90)->Arg(0)->Arg(180)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lotus

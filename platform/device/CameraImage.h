@@ -5,6 +5,7 @@
 // mirrors the feed of a front camera when it shows it.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/media/Picture.h"
 
@@ -34,7 +35,12 @@ struct CameraScratch {
   std::vector<Color32> rgba;
 };
 
+// Fastest: the ways with the least memory traffic this processor has. Portable: libyuv's own turns
+// and conversions alone, the plain way the faster ones must match byte for byte.
+enum class CameraConversion { Fastest, Portable };
+
 // Converts a checked image into `out` (resized to the upright size).
-void ConvertCameraImage(const CameraImage& image, Picture& out, CameraScratch& scratch);
+void ConvertCameraImage(const CameraImage& image, Picture& out, CameraScratch& scratch,
+                        CameraConversion how = CameraConversion::Fastest);
 
 }  // namespace lotus

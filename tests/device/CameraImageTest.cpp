@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/device/CameraImage.h"
@@ -35,13 +36,20 @@ struct Planes {
   CameraImage image;
 };
 
-Planes Make(CameraPixels layout, int pixelStride, int rotation, int W, int H) {
+// How the three-plane layout's chroma lies at a pixel stride of 2: one buffer seen through two planes,
+// U first or V first (NV21 seen through three planes), or two buffers each with a gap.
+enum class Pairs { UFirst, VFirst, Apart };
+
+// `shift` moves the planes in memory (a quarter turn's strips follow the luma plane's cache lines).
+Planes Make(CameraPixels layout, int pixelStride, int rotation, int W, int H, int shift = 0,
+            Pairs pairs = Pairs::UFirst) {
+  const bool vFirst = pairs == Pairs::VFirst;
   const Yuv src(W, H);
   Planes p;
   const int ys = W + kPad;
-  p.y.assign(static_cast<std::size_t>(ys) * H, 0);
+  p.y.assign(static_cast<std::size_t>(ys) * H + shift, 0);
   for (int r = 0; r < H; ++r)
-    for (int c = 0; c < W; ++c) p.y[r * ys + c] = src.y[r * W + c];
+    for (int c = 0; c < W; ++c) p.y[shift + r * ys + c] = src.y[r * W + c];
   const int cw = W / 2, ch = H / 2;
   const int cs = (layout == CameraPixels::Nv21 ? W : cw * pixelStride) + kPad;
   p.c1.assign(static_cast<std::size_t>(cs) * ch + 1, 0);
@@ -52,9 +60,12 @@ Planes Make(CameraPixels layout, int pixelStride, int rotation, int W, int H) {
       if (layout == CameraPixels::Nv21) {
         p.c1[r * cs + 2 * c] = v;
         p.c1[r * cs + 2 * c + 1] = u;
-      } else if (pixelStride == 2) {  // one interleaved buffer, seen through two planes
+      } else if (pixelStride == 2 && pairs == Pairs::Apart) {
         p.c1[r * cs + 2 * c] = u;
-        p.c1[r * cs + 2 * c + 1] = v;
+        p.c2[r * cs + 2 * c] = v;
+      } else if (pixelStride == 2) {  // one interleaved buffer, seen through two planes
+        p.c1[r * cs + 2 * c] = vFirst ? v : u;
+        p.c1[r * cs + 2 * c + 1] = vFirst ? u : v;
       } else {
         p.c1[r * cs + c] = u;
         p.c2[r * cs + c] = v;
@@ -63,9 +74,10 @@ Planes Make(CameraPixels layout, int pixelStride, int rotation, int W, int H) {
   p.image.pixels = layout;
   p.image.width = W;
   p.image.height = H;
-  p.image.plane[0] = p.y.data();
-  p.image.plane[1] = p.c1.data();
-  p.image.plane[2] = layout == CameraPixels::Yuv420 && pixelStride == 2 ? p.c1.data() + 1 : p.c2.data();
+  const bool interleaved = layout == CameraPixels::Yuv420 && pixelStride == 2 && pairs != Pairs::Apart;
+  p.image.plane[0] = p.y.data() + shift;
+  p.image.plane[1] = p.c1.data() + (interleaved && vFirst ? 1 : 0);
+  p.image.plane[2] = interleaved ? p.c1.data() + (vFirst ? 0 : 1) : p.c2.data();
   p.image.rowStride[0] = ys;
   p.image.rowStride[1] = p.image.rowStride[2] = cs;
   p.image.uvPixelStride = pixelStride;
@@ -73,11 +85,11 @@ Planes Make(CameraPixels layout, int pixelStride, int rotation, int W, int H) {
   return p;
 }
 
-Picture Convert(const CameraImage& image) {
+Picture Convert(const CameraImage& image, lotus::CameraConversion how = lotus::CameraConversion::Fastest) {
   EXPECT_EQ(lotus::CheckCameraImage(image), "");
   Picture out;
   lotus::CameraScratch scratch;
-  lotus::ConvertCameraImage(image, out, scratch);
+  lotus::ConvertCameraImage(image, out, scratch, how);
   return out;
 }
 
@@ -96,26 +108,34 @@ void Upright(int rotation, int W, int H, int sx, int sy, int& ux, int& uy) {
   }
 }
 
+struct Size {
+  int w, h;
+};
+
+// A frame's layout, and for the three-plane layout at a pixel stride of 2 how its chroma lies.
+struct Layout {
+  CameraPixels pixels;
+  int pixelStride;
+  Pairs pairs;
+};
+
+::std::ostream& operator<<(::std::ostream& os, const Layout& l) {
+  return os << "layout " << static_cast<int>(l.pixels) << "/" << l.pixelStride << "/" << static_cast<int>(l.pairs);
+}
+
 // 72 x 6 turns in two whole strips and a part; 38 x 10 in one part strip, with an odd number of
 // chroma columns and rows, so no conversion may count on whole blocks.
 TEST(CameraImageTest, EveryLayoutTurnsIntoTheSameUprightPicture) {
-  struct Size {
-    int w, h;
-  };
-  struct Layout {
-    CameraPixels pixels;
-    int pixelStride;
-  };
   for (const Size size : {Size{kW, kH}, Size{38, 10}}) {
     const int W = size.w, H = size.h;
     const Picture reference = Convert(Make(CameraPixels::Nv21, 2, 0, W, H).image);
     ASSERT_EQ(reference.width, W);
     ASSERT_EQ(reference.height, H);
-    for (const Layout layout : {Layout{CameraPixels::Nv21, 2}, Layout{CameraPixels::Yuv420, 1}, Layout{CameraPixels::Yuv420, 2}})
+    for (const Layout layout : {Layout{CameraPixels::Nv21, 2, Pairs::VFirst}, Layout{CameraPixels::Yuv420, 1, Pairs::UFirst},
+                                Layout{CameraPixels::Yuv420, 2, Pairs::UFirst}, Layout{CameraPixels::Yuv420, 2, Pairs::Apart}})
       for (int rotation : {0, 90, 180, 270}) {
-        SCOPED_TRACE(testing::Message() << W << " x " << H << ", layout " << static_cast<int>(layout.pixels) << "/"
-                                        << layout.pixelStride << ", rotation " << rotation);
-        const Picture got = Convert(Make(layout.pixels, layout.pixelStride, rotation, W, H).image);
+        SCOPED_TRACE(testing::Message() << W << " x " << H << ", " << layout << ", rotation " << rotation);
+        const Picture got = Convert(Make(layout.pixels, layout.pixelStride, rotation, W, H, 0, layout.pairs).image);
         ASSERT_EQ(got.width, rotation % 180 == 0 ? W : H);
         for (int sy = 0; sy < H; ++sy)
           for (int sx = 0; sx < W; ++sx) {
@@ -125,6 +145,33 @@ TEST(CameraImageTest, EveryLayoutTurnsIntoTheSameUprightPicture) {
           }
       }
   }
+}
+
+// The fast conversions (strips of transposed planes, rows read from the bottom, mirrored rows) give
+// the bytes of libyuv's own turns then conversion, for every layout and turn; at sizes that leave part
+// strips, part transpose blocks and odd chroma counts; wherever the planes lie against cache lines;
+// and over every pixel of a picture that held other pixels.
+TEST(CameraImageTest, FastConversionsGiveThePortableBytes) {
+  const Layout layouts[] = {{CameraPixels::Nv21, 2, Pairs::VFirst},
+                            {CameraPixels::Yuv420, 1, Pairs::UFirst},
+                            {CameraPixels::Yuv420, 2, Pairs::UFirst},
+                            {CameraPixels::Yuv420, 2, Pairs::VFirst},
+                            {CameraPixels::Yuv420, 2, Pairs::Apart}};
+  for (const Size size : {Size{kW, kH}, Size{38, 10}, Size{202, 34}, Size{130, 66}, Size{16, 2}, Size{8, 4}})
+    for (const Layout layout : layouts)
+      for (int rotation : {0, 90, 180, 270})
+        for (int shift : {0, 7, 22}) {
+          SCOPED_TRACE(testing::Message() << size.w << " x " << size.h << ", " << layout << ", rotation " << rotation
+                                          << ", shift " << shift);
+          const Planes planes = Make(layout.pixels, layout.pixelStride, rotation, size.w, size.h, shift, layout.pairs);
+          const Picture portable = Convert(planes.image, lotus::CameraConversion::Portable);
+          Picture fast(portable.width, portable.height, Color32{1, 2, 3, 4});
+          lotus::CameraScratch scratch;
+          lotus::ConvertCameraImage(planes.image, fast, scratch);
+          ASSERT_EQ(fast.width, portable.width);
+          ASSERT_EQ(fast.height, portable.height);
+          ASSERT_EQ(0, std::memcmp(fast.pixels.data(), portable.pixels.data(), portable.pixels.size() * sizeof(Color32)));
+        }
 }
 
 TEST(CameraImageTest, RgbaFramesKeepTheirBytesAndTurnTheSameWay) {
