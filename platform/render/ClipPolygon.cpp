@@ -74,6 +74,15 @@ ClipPolygon ClipConvex(ClipPolygon poly) {
   return poly;
 }
 
+bool OutsideView(const ClipVertex* corners, int count) {
+  for (int plane = 0; plane < 6; ++plane) {
+    int beyond = 0;
+    while (beyond < count && Distance(corners[beyond].position, plane) < 0) ++beyond;
+    if (count > 0 && beyond == count) return true;
+  }
+  return false;
+}
+
 ClipPolygon ClipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
   ClipPolygon poly;
   poly.vertices[0] = a;
