@@ -31,6 +31,7 @@ ClipPolygon ClipConvex(ClipPolygon polygon);
 // Whether all the corners lie beyond one and the same of those planes, so that clipping leaves nothing
 // of them: a cheap test that lets a caller drop what lies wholly outside the view before any work on it.
 bool OutsideView(const ClipVertex* corners, int count);
+bool OutsideView(const Vector4* positions, int count);
 ClipPolygon ClipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c);
 
 }  // namespace lotus

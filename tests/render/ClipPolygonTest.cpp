@@ -38,6 +38,9 @@ TEST(OutsideViewTest, DropsOnlyWhatLiesBeyondOneAndTheSamePlane) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(OutsideView(c.polygon.vertices.data(), c.polygon.count), c.outside);
+    Vector4 positions[ClipPolygon::kCapacity];
+    for (int i = 0; i < c.polygon.count; ++i) positions[i] = c.polygon.vertices[static_cast<std::size_t>(i)].position;
+    EXPECT_EQ(OutsideView(positions, c.polygon.count), c.outside) << "the same from the bare positions";
   }
 }
 

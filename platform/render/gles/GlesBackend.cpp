@@ -685,6 +685,7 @@ void GlesBackend::DrawQuad(const Projection& projection, RenderTarget& target, c
   const Entered entered(*this);
   Vector4 clip[4];
   for (int i = 0; i < 4; ++i) clip[i] = projection.ToClip(worldCorners[i]);
+  if (OutsideView(clip, 4)) return;  // before the polygon is even made: most labels are out of view
   DrawPolygon(target, QuadPolygon(clip, uv), QuadState(texture, color, depthTest));
 }
 
@@ -695,6 +696,7 @@ void GlesBackend::DrawScreenQuad(RenderTarget& target, const Vector2 screenCorne
   const float w = static_cast<float>(target.width()), h = static_cast<float>(target.height());
   Vector4 clip[4];
   for (int i = 0; i < 4; ++i) clip[i] = {screenCorners[i].x / w * 2.0f - 1.0f, screenCorners[i].y / h * 2.0f - 1.0f, 0.0f, 1.0f};
+  if (OutsideView(clip, 4)) return;
   DrawPolygon(target, QuadPolygon(clip, uv), QuadState(texture, color, false));
 }
 
