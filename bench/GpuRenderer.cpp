@@ -81,14 +81,7 @@ void BM_GuidedNavigationPicture(benchmark::State& state) {
       RenderBackend& backend = service.backend();
       GlesBackend* gpu = GpuBackendOf(view->engine());
       RenderTarget shot(1080, 1920);
-      const std::uint64_t draws = backend.drawCalls();
-      const double waited = gpu ? gpu->stats().readBackSeconds : 0;
-      const double copied = gpu ? gpu->stats().readBackCpuSeconds : 0;
-      const auto before = gpu ? gpu->stats() : GlesBackend::Stats{};
-      double seconds = 0, cpu = 0;
-      for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = ThreadCpuSeconds();
+      auto picture = [&] {
         if (camera != nullptr) {  // the next camera frame
           camera->at(0, 0).r ^= 1;
           camera->Changed();
@@ -97,6 +90,20 @@ void BM_GuidedNavigationPicture(benchmark::State& state) {
         service.RenderCamera(*view, shot);
         service.PaintOverlay(*view, shot);
         backend.EndPicture(shot);
+      };
+      // The first pictures make the target's framebuffer, fill the atlas and have the driver compile
+      // its shader variants (tens of milliseconds on llvmpipe): a scene's start, not a frame's
+      // submission, and spread over a run's twenty-odd frames they would be most of it.
+      for (int i = 0; i < 3; ++i) picture();
+      const std::uint64_t draws = backend.drawCalls();
+      const double waited = gpu ? gpu->stats().readBackSeconds : 0;
+      const double copied = gpu ? gpu->stats().readBackCpuSeconds : 0;
+      const auto before = gpu ? gpu->stats() : GlesBackend::Stats{};
+      double seconds = 0, cpu = 0;
+      for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuSeconds();
+        picture();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         cpu += ThreadCpuSeconds() - cpuStart;
         benchmark::DoNotOptimize(shot.color.pixels.data());
