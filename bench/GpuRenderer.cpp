@@ -1,6 +1,9 @@
 // The guided navigation view with 100 labels at 1080 × 1920, drawn by each backend (Mesa's llvmpipe
 // stands in for a phone's GPU), and a photo of that view through each (render, read back, PNG file).
-// Backends: 0 software, 1 GPU, 2 none (the scene's own share: canvases, texts, quads, no pixels).
+// Backends: 0 software, 1 GPU, 2 none (the scene's own share: canvases, texts, quads, no pixels), 3 GPU
+// with the AR camera's picture behind the labels, a new 1080 × 1920 one every frame (on a phone the
+// camera writes an external texture itself; here each frame's picture is sent to the GPU, and
+// upload_ms says what that costs).
 // Counters: draw calls a picture (for "none", the draws handed over); the time of building and
 // handing over the picture (submit_ms: everything but the wait for the read-back) and that wait
 // (readback_ms); submit_cpu_ms is this thread's processor time of the same, less the copy out of the
@@ -10,6 +13,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <memory>
 
 #include "bench/GuidedNavigation.h"
 #include "module/RendererChoice.h"
@@ -49,24 +53,48 @@ bool Prepare(benchmark::State& state, NavigationBenchScene& scene) {
   std::string error;
   if (!scene.loaded()) error = "the scene did not load";
   else if (!StartNavigation(scene)) error = "navigation did not start";
-  else if (state.range(0) == 1 && !UseRenderer(scene.module().engine(), "gles", &error)) error = "no GPU renderer: " + error;
+  else if ((state.range(0) == 1 || state.range(0) == 3) && !UseRenderer(scene.module().engine(), "gles", &error)) error = "no GPU renderer: " + error;
   else if (state.range(0) == 2)
     scene.module().Run([&] { scene.module().engine().Service<RenderService>().SetBackend(std::make_unique<NoPixels>()); });
   if (!error.empty()) state.SkipWithError(error.c_str());
   return error.empty();
 }
 
+// What the phone's camera sees: rows of colour, so that the picture is not all one value.
+std::shared_ptr<Picture> CameraPicture() {
+  auto p = std::make_shared<Picture>(1080, 1920);
+  for (int y = 0; y < p->height; ++y)
+    for (int x = 0; x < p->width; ++x)
+      p->at(x, y) = {static_cast<std::uint8_t>(x / 5), static_cast<std::uint8_t>(y / 8), static_cast<std::uint8_t>((x + y) / 12), 255};
+  return p;
+}
+
 void BM_GuidedNavigationPicture(benchmark::State& state) {
   Log::SetEnabled(false);
-  NavigationBenchScene scene(100);
+  const std::shared_ptr<Picture> camera = state.range(0) == 3 ? CameraPicture() : nullptr;
+  NavigationBenchScene scene(100, nullptr, nullptr, {}, camera);
   if (Prepare(state, scene))
     scene.module().Run([&] {
       Device::Current().SetScreenSize(1080, 1920);
-      Camera* camera = Camera::main();
-      RenderService& service = camera->engine().Service<RenderService>();
+      Camera* view = Camera::main();
+      RenderService& service = view->engine().Service<RenderService>();
       RenderBackend& backend = service.backend();
-      GlesBackend* gpu = GpuBackendOf(camera->engine());
+      GlesBackend* gpu = GpuBackendOf(view->engine());
       RenderTarget shot(1080, 1920);
+      auto picture = [&] {
+        if (camera != nullptr) {  // the next camera frame
+          camera->at(0, 0).r ^= 1;
+          camera->Changed();
+        }
+        backend.BeginPicture(shot);
+        service.RenderCamera(*view, shot);
+        service.PaintOverlay(*view, shot);
+        backend.EndPicture(shot);
+      };
+      // The first pictures make the target's framebuffer, fill the atlas and have the driver compile
+      // its shader variants (tens of milliseconds on llvmpipe): a scene's start, not a frame's
+      // submission, and spread over a run's twenty-odd frames they would be most of it.
+      for (int i = 0; i < 3; ++i) picture();
       const std::uint64_t draws = backend.drawCalls();
       const double waited = gpu ? gpu->stats().readBackSeconds : 0;
       const double copied = gpu ? gpu->stats().readBackCpuSeconds : 0;
@@ -75,10 +103,7 @@ void BM_GuidedNavigationPicture(benchmark::State& state) {
       for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = ThreadCpuSeconds();
-        backend.BeginPicture(shot);
-        service.RenderCamera(*camera, shot);
-        service.PaintOverlay(*camera, shot);
-        backend.EndPicture(shot);
+        picture();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         cpu += ThreadCpuSeconds() - cpuStart;
         benchmark::DoNotOptimize(shot.color.pixels.data());
@@ -100,13 +125,15 @@ void BM_GuidedNavigationPicture(benchmark::State& state) {
         const auto after = gpu->stats();
         state.counters["backend_ms"] =
             ((after.submitSeconds - before.submitSeconds) - (after.readBackSeconds - before.readBackSeconds)) * 1e3 / n;
+        // Of which sending pictures to the GPU's own textures (the camera's, when it shows).
+        state.counters["upload_ms"] = (after.textureUploadSeconds - before.textureUploadSeconds) * 1e3 / n;
       }
       // This thread's processor time, the copy out of the read-back left out.
       state.counters["submit_cpu_ms"] = (cpu - (gpu ? gpu->stats().readBackCpuSeconds - copied : 0)) * 1e3 / n;
     });
   Log::SetEnabled(true);
 }
-BENCHMARK(BM_GuidedNavigationPicture)->ArgName("backend")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GuidedNavigationPicture)->ArgName("backend")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GuidedNavigationPhoto(benchmark::State& state) {
   Log::SetEnabled(false);

@@ -47,8 +47,11 @@ class NavigationBenchScene {
   // With `covers`, POI i shows cover i % covers.count, a `covers.width` x `covers.height` PNG served
   // by the site.
   using Covers = NavigationBenchCovers;
+  // With `cameraPicture`, the phone's AR framework tracks and its cameras see that picture, so the
+  // scene shows it behind its labels.
   explicit NavigationBenchScene(int count, std::vector<double>* arrivalFrames = nullptr,
-                                std::vector<double>* arrivalCpu = nullptr, Covers covers = {})
+                                std::vector<double>* arrivalCpu = nullptr, Covers covers = {},
+                                std::shared_ptr<const Picture> cameraPicture = nullptr)
       : arrivalFrames_(arrivalFrames), arrivalCpu_(arrivalCpu) {
     dir_ = std::filesystem::temp_directory_path() / ("lotus-bench-" + std::to_string(::getpid()) + "-" + std::to_string(count));
     std::filesystem::create_directories(dir_ / "pictures");
@@ -70,6 +73,10 @@ class NavigationBenchScene {
       NavigationSettings::Current().LoadSiteFile((dir_ / "site.json").string());
       NavigationSettings::Current().SetDirections(directions, site::SiteOptions{}.directionsKey);
       VirtualDevice::Current().At(kLat, kLon);
+      if (cameraPicture != nullptr) {
+        VirtualDevice::Current().SetARSupport(ARSupport::Tracking);
+        VirtualDevice::Current().SetCameraPicture(cameraPicture);
+      }
     });
     Call("SetAndroidClassName", "H");
     Call("SetAndroidActivityName", "i");

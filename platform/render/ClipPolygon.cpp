@@ -51,6 +51,16 @@ bool Inside(const ClipPolygon& poly, int plane) {
   return true;
 }
 
+template <typename Corner, typename PositionOf>
+bool AllBeyondOnePlane(const Corner* corners, int count, PositionOf position) {
+  for (int plane = 0; plane < 6; ++plane) {
+    int beyond = 0;
+    while (beyond < count && Distance(position(corners[beyond]), plane) < 0) ++beyond;
+    if (count > 0 && beyond == count) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 ClipPolygon ClipConvex(ClipPolygon poly) {
@@ -72,6 +82,14 @@ ClipPolygon ClipConvex(ClipPolygon poly) {
   }
   if (poly.count < 3) poly.count = 0;
   return poly;
+}
+
+bool OutsideView(const ClipVertex* corners, int count) {
+  return AllBeyondOnePlane(corners, count, [](const ClipVertex& c) -> const Vector4& { return c.position; });
+}
+
+bool OutsideView(const Vector4* positions, int count) {
+  return AllBeyondOnePlane(positions, count, [](const Vector4& p) -> const Vector4& { return p; });
 }
 
 ClipPolygon ClipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {

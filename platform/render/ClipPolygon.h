@@ -28,6 +28,10 @@ struct ClipPolygon {
 // empty polygon. A cut point depends only on the two ends of its edge, never on which polygon the edge
 // belongs to, so neighbours that share an edge are cut at exactly the same point.
 ClipPolygon ClipConvex(ClipPolygon polygon);
+// Whether all the corners lie beyond one and the same of those planes, so that clipping leaves nothing
+// of them: a cheap test that lets a caller drop what lies wholly outside the view before any work on it.
+bool OutsideView(const ClipVertex* corners, int count);
+bool OutsideView(const Vector4* positions, int count);
 ClipPolygon ClipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c);
 
 }  // namespace lotus

@@ -4,6 +4,7 @@
 #include <xxhash.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -555,8 +556,18 @@ void GlesBackend::Flush() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kStreamVertices * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
     streamUsed_ = 0;
   }
-  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(streamUsed_ * sizeof(Vertex)),
-                  static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data());
+  // Batches only ever go after the ones before them in the same storage, so no draw still to run
+  // reads the range written: the driver need not wait for the GPU nor copy the range aside.
+  const auto offset = static_cast<GLintptr>(streamUsed_ * sizeof(Vertex));
+  const auto bytes = static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex));
+  void* to = glMapBufferRange(GL_ARRAY_BUFFER, offset, bytes,
+                              GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+  if (to != nullptr) {
+    std::memcpy(to, batch_.data(), static_cast<std::size_t>(bytes));
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+  } else {
+    glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, batch_.data());
+  }
   glDrawArrays(GL_TRIANGLES, static_cast<GLint>(streamUsed_), static_cast<GLsizei>(batch_.size()));
   streamUsed_ += batch_.size();
   ++stats_.drawCalls;
@@ -583,6 +594,7 @@ GLuint GlesBackend::OwnTexture(const Picture& picture) {
               "); it is drawn scaled down to ", scaled.width, " x ", scaled.height));
     source = &scaled;
   }
+  const auto start = std::chrono::steady_clock::now();
   if (t.name == 0) glGenTextures(1, &t.name);
   glBindTexture(GL_TEXTURE_2D, t.name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -595,6 +607,7 @@ GLuint GlesBackend::OwnTexture(const Picture& picture) {
   t.width = picture.width;
   t.height = picture.height;
   ++stats_.textureUploads;
+  stats_.textureUploadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return t.name;
 }
 
@@ -617,7 +630,9 @@ std::optional<GlesBackend::Sampled> GlesBackend::Sample(const Picture* picture, 
 }
 
 void GlesBackend::Append(const ClipVertex* corners, int count, const DrawState& state) {
-  if (count < 3) return;
+  // Most of a guided view's labels lie behind or beside the visitor: dropped here, they cost neither
+  // a texture look-up nor the driver's vertex work, which runs on this thread.
+  if (count < 3 || OutsideView(corners, count)) return;
   bool unit = true;
   for (int i = 0; i < count; ++i) {
     if (!Finite(corners[i].position)) return;
@@ -670,6 +685,7 @@ void GlesBackend::DrawQuad(const Projection& projection, RenderTarget& target, c
   const Entered entered(*this);
   Vector4 clip[4];
   for (int i = 0; i < 4; ++i) clip[i] = projection.ToClip(worldCorners[i]);
+  if (OutsideView(clip, 4)) return;  // before the polygon is even made: most labels are out of view
   DrawPolygon(target, QuadPolygon(clip, uv), QuadState(texture, color, depthTest));
 }
 
@@ -680,6 +696,7 @@ void GlesBackend::DrawScreenQuad(RenderTarget& target, const Vector2 screenCorne
   const float w = static_cast<float>(target.width()), h = static_cast<float>(target.height());
   Vector4 clip[4];
   for (int i = 0; i < 4; ++i) clip[i] = {screenCorners[i].x / w * 2.0f - 1.0f, screenCorners[i].y / h * 2.0f - 1.0f, 0.0f, 1.0f};
+  if (OutsideView(clip, 4)) return;
   DrawPolygon(target, QuadPolygon(clip, uv), QuadState(texture, color, false));
 }
 
@@ -689,6 +706,10 @@ bool GlesBackend::DrawMesh(RenderTarget& target, const MeshDraw& draw) {
   if (top != nullptr && top->software) return false;
   if (!Drawing(target)) return true;
   const Mesh& m = *draw.mesh;
+  if (draw.clipAbove == nullptr && m.vertices.size() <= kStreamedMeshVertices) {
+    StreamMesh(draw);
+    return true;
+  }
   MeshBuffers& b = meshes_[&m];
   const std::uint64_t hash = HashMesh(m);
   if (b.vertices == 0 || b.hash != hash || b.mesh.lock() != draw.mesh) {
@@ -753,6 +774,29 @@ bool GlesBackend::DrawMesh(RenderTarget& target, const MeshDraw& draw) {
   glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT, nullptr);
   ++stats_.drawCalls;
   return true;
+}
+
+// A mesh of a few corners costs the driver more as a draw of its own, with its placement in
+// uniforms, than its corners cost here: placed on this thread, it joins the batch under way.
+void GlesBackend::StreamMesh(const MeshDraw& draw) {
+  const Mesh& m = *draw.mesh;
+  const std::size_t n = m.vertices.size();
+  std::array<ClipVertex, kStreamedMeshVertices> clip;
+  for (std::size_t i = 0; i < n; ++i)
+    clip[i] = {draw.projection.ToClip(draw.world.Point(m.vertices[i])), m.uv.size() == n ? m.uv[i] : Vector2{},
+               m.colors.size() == n ? m.colors[i] : Color::White()};
+  DrawState state = draw.state;
+  if (state.texture != nullptr && !detail::Sampleable(*state.texture)) state.texture = nullptr;
+  for (std::size_t k = 0; k + 2 < m.triangles.size(); k += 3) {
+    ClipVertex corners[3];
+    bool usable = true;
+    for (std::size_t j = 0; j < 3 && usable; ++j) {
+      const int i = m.triangles[k + j];
+      usable = i >= 0 && static_cast<std::size_t>(i) < n;
+      if (usable) corners[j] = clip[static_cast<std::size_t>(i)];
+    }
+    if (usable) Append(corners, 3, state);
+  }
 }
 
 void GlesBackend::DrawFullView(const GlesProgram& program) {

@@ -6,11 +6,13 @@
 //   buffers in memory stay the truth between pictures: a picture starts from them unless its clear
 //   replaces them, and its end reads the colour back through a pixel buffer;
 // - each mesh has a vertex and an index buffer, made when first drawn and again only when its contents
-//   change (a hash of its arrays tells);
+//   change (a hash of its arrays tells); a mesh of a few vertices (a quad) is placed on the CPU and
+//   drawn with the batches instead, as a draw of its own would cost the driver more than its corners;
 // - small pictures (glyphs, icons) sit in a TextureAtlas; larger ones have textures of their own, sent
 //   again when their pixels change (a new stamp tells); a picture larger than the GPU takes is scaled down, with a log line;
 // - quads and polygons with the same texture, filter and depth and blend state are drawn together, in
-//   the order they came, so a screen of labels takes a few draw calls.
+//   the order they came, so a screen of labels takes a few draw calls; what lies wholly outside the
+//   view is dropped before it is batched.
 // Depth and blending follow the software rasteriser (Rasterizer.h): depth 0 near to 1 far, strictly
 // nearer wins; source-over for colour and alpha; opaque drawing writes alpha 1.
 // While the context is lost, pictures are drawn by the software rasteriser instead; a context lost in
@@ -47,6 +49,7 @@ class GlesBackend final : public RenderBackend {
     // Wall time the calling thread spent inside the backend's calls (read-backs included): what
     // handing the pictures to the GPU costs it, apart from the scene's own work around them.
     double submitSeconds = 0;
+    double textureUploadSeconds = 0;  // of which sending own textures' pixels, wall time
     std::uint64_t contexts = 0;  // contexts whose objects were made
     std::size_t textures = 0, meshes = 0, targets = 0;  // held now
   };
@@ -83,6 +86,9 @@ class GlesBackend final : public RenderBackend {
 
  private:
   class Entered;
+  // Meshes of at most this many vertices (a quad's four) are drawn from the stream with the batches,
+  // placed on the CPU; larger ones keep buffers of their own.
+  static constexpr std::size_t kStreamedMeshVertices = 8;
   struct Vertex {
     float x, y, z, w, u, v, r, g, b, a;
   };
@@ -143,6 +149,7 @@ class GlesBackend final : public RenderBackend {
   void SetState(const BatchKey& key);
   void MakeStream();
   void DrawFullView(const GlesProgram& program);
+  void StreamMesh(const MeshDraw& draw);
   void Append(const ClipVertex* corners, int count, const DrawState& state);
   std::optional<Sampled> Sample(const Picture* picture, const DrawState& state, bool uvInUnit);
   GLuint OwnTexture(const Picture& picture);

@@ -172,6 +172,62 @@ TEST_F(GlesBackendTest, ManySmallPicturesDrawFromTheAtlasInOneCall) {
   EXPECT_GE(Compare(soft, target->color).share(), 0.99);
 }
 
+// Quads wholly outside the view cost nothing: not batched, their pictures not sent. One that reaches
+// in over the edge is drawn.
+TEST_F(GlesBackendTest, QuadsWhollyOutsideTheViewAreNeitherBatchedNorSent) {
+  auto painter = std::make_shared<CallPainter>();
+  std::vector<std::shared_ptr<Picture>> pictures;
+  for (int i = 0; i < 41; ++i) {
+    pictures.push_back(Checker(6, 8));
+    pictures.back()->at(0, 0).r = static_cast<std::uint8_t>(i);  // each its own pixels
+  }
+  painter->paint = [&](RenderTarget& t) {
+    for (int i = 0; i < 41; ++i) {
+      // 20 inside, 20 beyond the right edge, and the last one across it.
+      const float x = i < 20 ? static_cast<float>(i % 10) * 6 : i < 40 ? 70.0f + static_cast<float>(i) : 60.0f;
+      const float y = static_cast<float>(i % 20 / 10) * 6;
+      const Vector2 c[4] = {{x, y}, {x, y + 5}, {x + 8, y + 5}, {x + 8, y}};
+      service().backend().DrawScreenQuad(t, c, Color::White(), pictures[static_cast<std::size_t>(i)].get(), Rect::Unit());
+    }
+  };
+  service().AddPainter(painter);
+  camera->backgroundColor = Color(1, 1, 0, 1);
+  Render();
+  const Picture soft = target->color;
+  GlesBackend& gpu = UseGpu();
+  Render();
+  EXPECT_EQ(gpu.stats().atlasUploads, 21u) << "only the pictures of quads that reach into the view";
+  EXPECT_GE(Compare(soft, target->color).share(), 0.99);
+  EXPECT_FALSE(Near(Pixel(62, 2), {255, 255, 0, 255})) << "the quad across the edge is drawn";
+}
+
+// A quad's mesh is placed on the CPU and joins the batch: a row of them takes one draw, holds no
+// buffers of its own, and follows its mesh when the mesh changes in place.
+TEST_F(GlesBackendTest, QuadMeshesJoinTheBatch) {
+  std::vector<std::shared_ptr<Mesh>> quads;
+  for (int i = 0; i < 12; ++i) {
+    quads.push_back(Mesh::Quad(0.5f, 0.5f));
+    AddMesh("Tile", quads.back(), {static_cast<float>(i % 4) * 0.6f - 0.9f, static_cast<float>(i / 4) * 0.6f - 0.6f, 4},
+            MaterialOf(Color(1, 0.2f * static_cast<float>(i % 5), 0, 1)));
+  }
+  const PictureDiff d = Both();
+  EXPECT_GE(d.share(), 0.99) << d.within << " of " << d.pixels - d.edges << ", worst " << d.worst;
+  GlesBackend& gpu = static_cast<GlesBackend&>(service().backend());
+  const auto before = gpu.stats();
+  Render();
+  EXPECT_EQ(gpu.stats().drawCalls - before.drawCalls, 1u) << "the clear is glClear; all twelve quads in one batch";
+  EXPECT_EQ(gpu.stats().meshes, 0u);
+  const Picture small = target->color;
+  for (Vector3& v : quads[5]->vertices) v = v * 3.0f;  // one tile grows over its neighbours
+  quads[5]->RecalculateBounds();
+  Render();
+  const Picture grown = target->color;
+  EXPECT_NE(grown.pixels, small.pixels);
+  service().SetBackend(nullptr);
+  Render();
+  EXPECT_GE(Compare(target->color, grown).share(), 0.99) << "the same grown tile in software";
+}
+
 // The GPU keeps its copies of pictures by their stamps: a picture whose pixels are written in place
 // and marked changed, or that is given other pixels by assignment (at the same address), is drawn with
 // its new pixels and sent once more; one left alone is not sent again. Small pictures live in the
