@@ -135,6 +135,38 @@ void BM_GuidedNavigationPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_GuidedNavigationPicture)->ArgName("backend")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A phone's frame: the whole module frame (scene and picture) with the screen shown on the host's
+// surface and nobody reading its pixels, so nothing comes back from the GPU.
+void BM_GuidedNavigationOnSurface(benchmark::State& state) {
+  Log::SetEnabled(false);
+  NavigationBenchScene scene(100);
+  if (Prepare(state, scene)) {
+    GlesBackend* gpu = nullptr;
+    std::string error;
+    scene.module().Run([&] {
+      Device::Current().SetScreenSize(1080, 1920);
+      gpu = GpuBackendOf(scene.module().engine());
+      if (gpu != nullptr && !gpu->context().AttachSurface(nullptr, 1080, 1920, &error)) gpu = nullptr;
+    });
+    if (gpu == nullptr) {
+      state.SkipWithError(("no surface: " + error).c_str());
+    } else {
+      for (int i = 0; i < 3; ++i) scene.Frame();
+      const auto before = gpu->stats();
+      for (auto _ : state) scene.Frame();
+      const auto after = gpu->stats();
+      const double n = static_cast<double>(state.iterations());
+      state.counters["readbacks"] = static_cast<double>(after.readBacks - before.readBacks) / n;
+      // Wall time inside the backend, which here includes the swap waiting for llvmpipe to finish the
+      // picture; the processor time column is the whole frame's on this thread.
+      state.counters["in_backend_ms"] = (after.submitSeconds - before.submitSeconds) * 1e3 / n;
+      scene.module().Run([&] { gpu->context().DetachSurface(); });
+    }
+  }
+  Log::SetEnabled(true);
+}
+BENCHMARK(BM_GuidedNavigationOnSurface)->ArgName("backend")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_GuidedNavigationPhoto(benchmark::State& state) {
   Log::SetEnabled(false);
   NavigationBenchScene scene(100);

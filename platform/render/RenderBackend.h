@@ -64,6 +64,10 @@ class RenderBackend {
   // picture's close will not wait for them (the target's colour in memory is then left as it was).
   // Null where the colour is complete in memory when the picture closes.
   virtual std::shared_ptr<PendingPicture> ReadLater(RenderTarget& target) { return nullptr; }
+  // Inside an open picture on `target`: nobody reads its pixels, they are only shown (Present), so its
+  // close need not bring them back; the target's colour in memory is then left as it was, and a later
+  // picture on it starts from this one as long as nobody has written that memory since.
+  virtual void ShowOnly(RenderTarget& target) {}
   // The screen's finished picture, for a backend that shows it on a surface of the host's.
   virtual void Present(const RenderTarget& target) {}
   // Whether the screen is to be drawn every frame (a surface shows it), asked for or not.

@@ -122,7 +122,8 @@ void RenderService::RunRenderPhase() {
   }
   const std::vector<Ref<Camera>> cameras = CamerasInDepthOrder();
   UpdateVisibility(cameras);
-  const bool wantScreen = screenRequested_ || backend_->presents();
+  const bool pixelsWanted = screenRequested_;
+  const bool wantScreen = pixelsWanted || backend_->presents();
   screenRequested_ = false;
   Ref<Camera> overlayCamera;
   bool drewScreen = false;
@@ -147,8 +148,10 @@ void RenderService::RunRenderPhase() {
   if (drewScreen)
     if (Camera* c = overlayCamera.Get()) PaintOverlay(*c, Screen());
   if (!wantScreen) return;
+  // Shown on the host's surface and read by nobody: bringing 8 MB back from the GPU would stall the frame.
+  if (!pixelsWanted) backend_->ShowOnly(screen_);
   backend_->EndPicture(screen_);
-  screen_.color.Changed();
+  if (pixelsWanted) screen_.color.Changed();
   if (drewScreen) backend_->Present(screen_);
 }
 

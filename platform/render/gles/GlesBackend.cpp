@@ -263,8 +263,13 @@ void GlesBackend::EndPicture(RenderTarget& target) {
   if (top == nullptr || --top->nesting > 0) return;
   if (!top->software && !top->abandoned && Live()) {
     Flush();
+    const bool drawn = top->dirty;
     if (!top->later) ReadBack(*top);
-    if (auto it = targets_.find(&target); it != targets_.end()) it->second.depthOnGpu = !top->needDepth;
+    if (auto it = targets_.find(&target); it != targets_.end()) {
+      it->second.depthOnGpu = !top->needDepth;
+      if (top->shownOnly && drawn) it->second.shownOverStamp = target.color.stamp();
+      else if (drawn) it->second.shownOverStamp = 0;
+    }
   } else if (top->abandoned) {
     batch_.clear();
     warn_("lost mid-picture", "GL context lost in the middle of a picture: that picture is dropped whole and "
@@ -369,6 +374,13 @@ std::shared_ptr<PendingPicture> GlesBackend::ReadLater(RenderTarget& target) {
   return pending;
 }
 
+void GlesBackend::ShowOnly(RenderTarget& target) {
+  const Entered entered(*this);
+  OpenPicture* top = Top(target);
+  if (top == nullptr || top->software || top->abandoned || !Live()) return;
+  top->later = top->shownOnly = true;
+}
+
 GlesBackend::TargetBuffers& GlesBackend::BuffersFor(const RenderTarget& target) {
   TargetBuffers& b = targets_[&target];
   b.lastUse = pictures_;
@@ -385,6 +397,7 @@ GlesBackend::TargetBuffers& GlesBackend::BuffersFor(const RenderTarget& target) 
   b.height = target.height();
   b.pixels = target.color.pixels.data();
   b.depthOnGpu = false;
+  b.shownOverStamp = 0;
   glGenTextures(1, &b.color);
   glBindTexture(GL_TEXTURE_2D, b.color);
   glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, b.width, b.height);
@@ -414,6 +427,7 @@ void GlesBackend::Bind(OpenPicture& open) {
     return;
   }
   if (b.depthOnGpu) open.needDepth = false;
+  if (b.shownOverStamp != 0 && b.shownOverStamp == t.color.stamp()) open.needColor = false;
   glViewport(0, 0, t.width(), t.height());
 }
 

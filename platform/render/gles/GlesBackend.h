@@ -68,6 +68,7 @@ class GlesBackend final : public RenderBackend {
   void EndPicture(RenderTarget& target) override;
   void Sync(RenderTarget& target) override;
   std::shared_ptr<PendingPicture> ReadLater(RenderTarget& target) override;
+  void ShowOnly(RenderTarget& target) override;
   // Shows the target on the host's surface, if there is one.
   void Present(const RenderTarget& target) override;
   bool presents() const override { return context_->hasSurface(); }
@@ -104,6 +105,9 @@ class GlesBackend final : public RenderBackend {
     int width = 0, height = 0;
     const void* pixels = nullptr;  // the target's colour buffer these were last read into
     bool depthOnGpu = false;       // the newest depth is here, not in the target's memory
+    // The newest colour is here, not in the target's memory, while that memory still has this stamp:
+    // the last picture was only shown.
+    std::uint64_t shownOverStamp = 0;
     std::uint64_t lastUse = 0;
   };
   struct OpenPicture {
@@ -114,6 +118,7 @@ class GlesBackend final : public RenderBackend {
     bool needColor = true, needDepth = true;  // the target's memory is still to be sent
     bool dirty = false;      // drawn since the colour was last read back
     bool later = false;      // its pixels go through a PendingPicture
+    bool shownOnly = false;  // its pixels are not read back at all (ShowOnly)
   };
   struct Texture {
     GLuint name = 0;

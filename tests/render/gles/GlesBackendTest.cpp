@@ -372,7 +372,39 @@ TEST_F(GlesBackendTest, TheScreenIsShownOnTheHostSurface) {
   service().RenderCamera(*camera, photo);
   EXPECT_TRUE(Near(photo.color.at(47, 31), kRed));
   EXPECT_FALSE(context->hasSurface());
-  EXPECT_GE(gpu.stats().readBacks, 2u);
+  EXPECT_EQ(gpu.stats().readBacks, 1u) << "only the photo comes back: the screens were only shown";
+}
+
+// With a surface, the screen is drawn every frame but read back only in a frame someone asked for its
+// pixels; a camera that keeps what was there goes on from the shown picture, not from stale memory.
+TEST_F(GlesBackendTest, AScreenOnlyShownIsNotReadBackYetItsNextPictureStartsFromIt) {
+  camera->targetTexture = nullptr;
+  camera->clearFlags = CameraClearFlags::SolidColor;
+  camera->backgroundColor = Color::Red();
+  Device::Current().SetScreenSize(48, 32);
+  GlesBackend& gpu = UseGpu();
+  std::string error;
+  ASSERT_TRUE(context->AttachSurface(nullptr, 48, 32, &error)) << error;
+  RenderService& render = service();
+  engine.Frame(0);
+  const std::uint64_t readBacks = gpu.stats().readBacks;
+  EXPECT_NE(render.Screen().color.at(0, 0), kRed) << "the shown-only picture was read back";
+  // Nothing clears now: the red is to come from the GPU's picture, not from the black memory.
+  camera->clearFlags = CameraClearFlags::Nothing;
+  AddQuad("Patch", {0, 0, 6}, 2.0f, Color{0, 0, 1, 1});
+  engine.Frame(0);
+  EXPECT_EQ(gpu.stats().readBacks, readBacks);
+  render.RequestScreenFrame();
+  engine.Frame(0);
+  EXPECT_EQ(gpu.stats().readBacks, readBacks + 1);
+  EXPECT_TRUE(Near(render.Screen().color.at(0, 0), kRed));
+  EXPECT_TRUE(Near(render.Screen().color.at(24, 16), Color32{0, 0, 255, 255}));
+  // Memory written meanwhile is what the next picture starts from again.
+  context->DetachSurface();
+  render.Screen().color = Picture(48, 32, Color32{0, 255, 0, 255});
+  render.RequestScreenFrame();
+  engine.Frame(0);
+  EXPECT_TRUE(Near(render.Screen().color.at(0, 0), Color32{0, 255, 0, 255}));
 }
 
 TEST_F(GlesBackendTest, APictureOnItsWayBackOutlivesTheSurfaceButNotTheContext) {
