@@ -285,8 +285,9 @@ void FillColor(const ColorClear& clear, RenderTarget& target) {
 }
 
 void ClearDepthForCamera(const Camera& camera, RenderTarget& target) {
-  if (camera.clearFlags == CameraClearFlags::Nothing || !target.consistent()) return;
+  if (camera.clearFlags == CameraClearFlags::Nothing || !target.consistent() || target.depthFar) return;
   FillFar(target.depth);
+  target.depthFar = true;
 }
 
 void ClearForCamera(const Camera& camera, const std::optional<Projection>& projection, RenderTarget& target) {

@@ -544,6 +544,8 @@ std::uint64_t Blit(detail::BlitColumns& c, const Span& span, const DrawState& st
 
 // Below this many pixels a triangle's table costs more than blending each pixel.
 constexpr std::int64_t kFlatTableMinPixels = 512;
+// Below this many pixels a triangle is drawn without asking whether its picture is all clear.
+constexpr std::int64_t kClearScanMinPixels = 4096;
 
 }  // namespace
 
@@ -620,15 +622,12 @@ void Rasterizer::DrawTriangle(RenderTarget& target, const ClipVertex& a, const C
 
 namespace {
 
-bool AllOpaque(const Picture& picture) {
-  return std::all_of(picture.pixels.begin(), picture.pixels.end(), [](const Color32& c) { return c.a == 255; });
-}
-
 // Whether the polygon writes every pixel of a width × height target with alpha 1: a rectangle of the
 // screen reaching past every edge, one w and one colour at every corner (so clipping keeps both
 // exactly and no attribute varies), opaque in the colour the triangles recover from it times the tint
 // and in every texel, and no depth test to turn a pixel away.
-bool WritesEveryPixelOpaque(const ClipPolygon& polygon, const DrawState& state, int width, int height) {
+bool WritesEveryPixelOpaque(const ClipPolygon& polygon, const DrawState& state, int width, int height,
+                            PictureAlpha& texels) {
   if (polygon.count != 4 || state.depthTest) return false;
   const ClipVertex& first = polygon.vertices[0];
   const float w = first.position.w;
@@ -657,7 +656,7 @@ bool WritesEveryPixelOpaque(const ClipPolygon& polygon, const DrawState& state, 
   // The alpha as FillTriangle recovers it from the corner (alpha / w, times w).
   const float alpha = (first.color.a * invW) * (1.0f / invW) * state.tint.a;
   if (!(alpha >= 1.0f)) return false;
-  return state.texture == nullptr || !detail::Sampleable(*state.texture) || AllOpaque(*state.texture);
+  return state.texture == nullptr || !detail::Sampleable(*state.texture) || texels.AllOpaque(*state.texture);
 }
 
 }  // namespace
@@ -672,6 +671,7 @@ void Rasterizer::Flush() {
   if (clearTarget_ == nullptr) return;
   RenderTarget& target = *clearTarget_;
   clearTarget_ = nullptr;
+  alpha_.Forget(target.color);
   FillColor(clear_, target);
   clear_ = {};
 }
@@ -680,7 +680,7 @@ void Rasterizer::SettleClear(const RenderTarget& target, const ClipPolygon& poly
   if (clearTarget_ == nullptr) return;
   if (state.texture == &clearTarget_->color) Flush();  // a camera's picture drawn from: it must be there
   if (clearTarget_ != &target) return;
-  if (WritesEveryPixelOpaque(polygon, state, target.width(), target.height())) {
+  if (WritesEveryPixelOpaque(polygon, state, target.width(), target.height(), alpha_)) {
     clearTarget_ = nullptr;
     clear_ = {};
     ++clearsLeftOut_;
@@ -692,6 +692,8 @@ void Rasterizer::SettleClear(const RenderTarget& target, const ClipPolygon& poly
 void Rasterizer::DrawPolygon(RenderTarget& target, const ClipPolygon& polygon, const DrawState& state) {
   if (!Usable(target)) return;
   SettleClear(target, polygon, state);
+  if (state.depthWrite) target.depthFar = false;
+  alpha_.Forget(target.color);
   const ClipPolygon clipped = ClipConvex(polygon);
   if (clipped.count < 3) return;
   const double w = target.width();
@@ -749,6 +751,14 @@ void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corne
   const std::int64_t colLo = std::max<std::int64_t>(0, CeilDiv(minX - kHalf, kSubpixels));
   const std::int64_t colHi = std::min<std::int64_t>(width - 1, FloorDiv(maxX - kHalf, kSubpixels));
   if (rowLo > rowHi || colLo > colHi) return;
+  // A blended picture clear in every texel writes nothing, in colour or depth (a render target whose
+  // camera saw nothing this frame, shown full screen); small ones are not worth the look.
+  const std::int64_t box = (rowHi - rowLo + 1) * (colHi - colLo + 1);
+  if (shortcuts && state.blend && box >= kClearScanMinPixels && state.texture != nullptr &&
+      detail::Sampleable(*state.texture) && alpha_.AllClear(*state.texture)) {
+    ++clearDrawsLeftOut_;
+    return;
+  }
 
   // Attribute planes A(x, y) = A0 + gx (x − x0) + gy (y − y0), from the snapped positions.
   const double ex1 = v1->x - v0->x, ey1 = v1->y - v0->y, ex2 = v2->x - v0->x, ey2 = v2->y - v0->y;
@@ -786,7 +796,7 @@ void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corne
   const SpanShader shade = ShaderFor(textured, varyingColor, state.blend, affine, shortcuts);
   // Opaque drawing of a flat colour writes it whatever its alpha, as the blend does at alpha 1.
   const bool flatFill = shortcuts && !textured && !varyingColor &&
-                        (!state.blend || (rowHi - rowLo + 1) * (colHi - colLo + 1) >= kFlatTableMinPixels);
+                        (!state.blend || box >= kFlatTableMinPixels);
   std::optional<FlatFill> fill;
   if (flatFill) fill.emplace(state.blend ? flat : Color{flat.r, flat.g, flat.b, 1.0f});
   const bool blit = shortcuts && textured && affine && !varyingColor && state.blend && !state.depthTest &&

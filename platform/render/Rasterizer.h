@@ -16,6 +16,7 @@
 #include "platform/render/CameraClear.h"
 #include "platform/render/ClipPolygon.h"
 #include "platform/render/Material.h"
+#include "platform/render/PictureAlpha.h"
 #include "platform/render/Projection.h"
 #include "platform/render/Rect.h"
 #include "platform/render/RenderTarget.h"
@@ -83,6 +84,8 @@ class Rasterizer {
   std::uint64_t pixelsWritten() const { return pixelsWritten_; }
   // Colour clears left out under a draw that covered them.
   std::uint64_t clearsLeftOut() const { return clearsLeftOut_; }
+  // Blended triangles of a picture clear in every texel, left out since they would write nothing.
+  std::uint64_t clearDrawsLeftOut() const { return clearDrawsLeftOut_; }
 
   // The shortcuts (one 1/w per span where it is constant, one texel row per span where v is, a table
   // or a fill for a flat colour) give the same bytes as the per-pixel work; switched off, every pixel
@@ -100,6 +103,8 @@ class Rasterizer {
 
   std::uint64_t pixelsWritten_ = 0;
   std::uint64_t clearsLeftOut_ = 0;
+  std::uint64_t clearDrawsLeftOut_ = 0;
+  PictureAlpha alpha_;
   RenderTarget* clearTarget_ = nullptr;  // the target of the waiting clear, within one picture
   ColorClear clear_;
   WarnOnce warn_;

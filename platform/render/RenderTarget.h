@@ -26,6 +26,11 @@ struct RenderTarget {
 
   Picture color;
   std::vector<float> depth;  // 0 at the near plane, 1 at the far plane
+  // Every depth is at the far plane (as made, and as a camera's clear leaves it), so a clear may
+  // skip the fill: most cameras draw only pictures and UI, which neither test nor write depth. The
+  // software rasteriser drops it before a draw that writes depth; whoever writes `depth` otherwise
+  // sets it false.
+  bool depthFar = true;
 };
 
 }  // namespace lotus

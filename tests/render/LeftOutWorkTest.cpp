@@ -1,0 +1,179 @@
+// Work the software renderer leaves out because nobody would see it: a depth clear where nothing has
+// written depth since the last one, a blended picture that is clear in every texel, and the scan of a
+// picture's alpha made again for the same pixels. Each must leave the very picture that doing the
+// work gives, and the work must come back as soon as the pixels it depends on change.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "media/PictureTesting.h"
+#include "platform/render/CameraClear.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/PictureAlpha.h"
+#include "platform/render/Rasterizer.h"
+#include "render/RenderFixture.h"
+
+namespace lotus::test {
+namespace {
+
+// A screen rectangle of target pixels at clip depth z, texture corners (0, 0) to (1, 1).
+ClipPolygon Rectangle(const RenderTarget& t, float x0, float y0, float x1, float y1, float z) {
+  const float W = static_cast<float>(t.width()), H = static_cast<float>(t.height());
+  const Vector2 corners[4] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+  const Vector2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  ClipPolygon poly;
+  poly.count = 4;
+  for (std::size_t i = 0; i < 4; ++i)
+    poly.vertices[i] = {Vector4{corners[i].x / W * 2 - 1, corners[i].y / H * 2 - 1, z, 1}, uvs[i], Color::White()};
+  return poly;
+}
+
+DrawState Blended(const Picture* texture) {
+  DrawState s;
+  s.texture = texture;
+  s.blend = true;
+  s.depthTest = false;
+  s.depthWrite = false;
+  return s;
+}
+
+bool AllFar(const RenderTarget& t) {
+  return std::all_of(t.depth.begin(), t.depth.end(), [](float d) { return d == 1.0f; });
+}
+
+using LeftOutDepthClearTest = RenderFixture;
+
+TEST_F(LeftOutDepthClearTest, TheDepthClearIsFilledOnlyAfterADrawThatWroteDepth) {
+  RenderTarget t(40, 30);
+  Rasterizer r;
+  DrawState opaque;  // tests and writes depth
+  opaque.tint = Color(1, 0, 0, 1);
+  const Picture picture = RandomPicture(8, 8, 3, false);
+
+  // Pictures and UI neither test nor write depth: the clear has nothing to do, and a later draw
+  // that tests depth still meets the far plane everywhere.
+  r.DrawPolygon(t, Rectangle(t, 0, 0, 40, 30, 0.5f), Blended(&picture));
+  EXPECT_TRUE(t.depthFar);
+  ClearDepthForCamera(*camera, t);
+  EXPECT_TRUE(AllFar(t));
+
+  r.DrawPolygon(t, Rectangle(t, 5, 5, 20, 20, 0.25f), opaque);
+  EXPECT_FALSE(t.depthFar);
+  EXPECT_FALSE(AllFar(t));
+  ClearDepthForCamera(*camera, t);
+  EXPECT_TRUE(AllFar(t)) << "depth written since the last clear must be cleared";
+  EXPECT_TRUE(t.depthFar);
+
+  // A camera that keeps depth keeps what was written.
+  r.DrawPolygon(t, Rectangle(t, 5, 5, 20, 20, 0.25f), opaque);
+  camera->clearFlags = CameraClearFlags::Nothing;
+  ClearDepthForCamera(*camera, t);
+  EXPECT_FALSE(AllFar(t));
+  camera->clearFlags = CameraClearFlags::Depth;
+  ClearDepthForCamera(*camera, t);
+  EXPECT_TRUE(AllFar(t));
+}
+
+TEST_F(LeftOutDepthClearTest, ACameraPictureAfterOneWithDepthSeesNoOldDepth) {
+  // A cube in the first picture writes depth; in the second it is gone and a quad farther away must
+  // show everywhere, as it would with the depth filled on every clear.
+  target->Resize(64, 64);
+  SceneObject* cube = AddMesh("cube", Mesh::Cube(), {0, 0, 3}, MaterialOf(Color(1, 0, 0, 1)));
+  Render();
+  EXPECT_EQ(PixelAt({0, 0, 3}), kRed);
+  cube->SetActive(false);
+  AddQuad("far", {0, 0, 6}, 8, Color(0, 1, 0, 1));
+  Render();
+  EXPECT_EQ(PixelAt({0, 0, 6}), kGreen);
+}
+
+TEST(LeftOutClearPicture, ABlendedPictureClearInEveryTexelIsLeftOutWithTheSamePixels) {
+  RenderTarget start(120, 90);
+  start.color = RandomPicture(120, 90, 7, true);
+  Picture clear(96, 64, Color32{30, 60, 90, 0});
+  for (const TextureFilter filter : {TextureFilter::Bilinear, TextureFilter::Nearest}) {
+    DrawState state = Blended(&clear);
+    state.filter = filter;
+    RenderTarget fast = start, slow = start;
+    Rasterizer quick, each;
+    each.shortcuts = false;
+    for (Rasterizer* r : {&quick, &each}) r->DrawPolygon(r == &quick ? fast : slow, Rectangle(start, 0, 0, 120, 90, 0), state);
+    EXPECT_EQ(fast.color.pixels, slow.color.pixels);
+    EXPECT_EQ(quick.pixelsWritten(), 0u);
+    EXPECT_EQ(quick.clearDrawsLeftOut(), 2u) << "both triangles of the rectangle";
+
+    // One visible texel, told by a new stamp: drawn again, as each pixel would be.
+    clear.at(50, 30).a = 200;
+    clear.Changed();
+    quick.DrawPolygon(fast, Rectangle(start, 0, 0, 120, 90, 0), state);
+    each.DrawPolygon(slow, Rectangle(start, 0, 0, 120, 90, 0), state);
+    EXPECT_EQ(fast.color.pixels, slow.color.pixels);
+    EXPECT_GT(quick.pixelsWritten(), 0u);
+    EXPECT_EQ(quick.clearDrawsLeftOut(), 2u);
+    clear.at(50, 30).a = 0;
+    clear.Changed();
+  }
+}
+
+TEST(LeftOutClearPicture, ARenderTargetDrawnIntoIsAskedAgain) {
+  // A canvas camera's target shown on the screen: clear in one frame, drawn into in the next before
+  // its stamp is renewed (that comes when its picture closes).
+  RenderTarget canvas(100, 80);
+  std::fill(canvas.color.pixels.begin(), canvas.color.pixels.end(), Color32{0, 0, 0, 0});
+  RenderTarget screen(100, 80);
+  Rasterizer r;
+  r.DrawPolygon(screen, Rectangle(screen, 0, 0, 100, 80, 0), Blended(&canvas.color));
+  EXPECT_EQ(r.pixelsWritten(), 0u);
+  DrawState red;
+  red.tint = Color(1, 0, 0, 1);
+  red.depthTest = false;
+  r.DrawPolygon(canvas, Rectangle(canvas, 10, 10, 60, 60, 0), red);
+  const std::uint64_t before = r.pixelsWritten();
+  r.DrawPolygon(screen, Rectangle(screen, 0, 0, 100, 80, 0), Blended(&canvas.color));
+  EXPECT_GE(r.pixelsWritten() - before, 50u * 50u);  // and a rim of half-mixed texels
+  EXPECT_EQ(screen.color.at(30, 30), (Color32{255, 0, 0, 255}));
+}
+
+TEST(LeftOutClearPicture, TheOpaqueScanFollowsThePicturesStamp) {
+  // The camera's clear is left out under an opaque picture over the whole screen, and filled first
+  // under the same picture once a texel of it has turned translucent.
+  Picture camera = RandomPicture(64, 48, 5, true);
+  RenderTarget t(120, 90);
+  Rasterizer r;
+  ColorClear grey;
+  grey.kind = ColorClear::Kind::Solid;
+  grey.solid = {128, 128, 128, 255};
+  r.DeferClear(t, grey);
+  r.DrawPolygon(t, Rectangle(t, 0, 0, 120, 90, 0), Blended(&camera));
+  r.Flush();
+  EXPECT_EQ(r.clearsLeftOut(), 1u);
+
+  for (Color32& c : camera.pixels) c.a = 0;
+  camera.Changed();
+  r.DeferClear(t, grey);
+  r.DrawPolygon(t, Rectangle(t, 0, 0, 120, 90, 0), Blended(&camera));
+  r.Flush();
+  EXPECT_EQ(r.clearsLeftOut(), 1u);
+  EXPECT_EQ(t.color.at(60, 45), grey.solid) << "the clear shows through a clear picture";
+}
+
+TEST(PictureAlphaScan, EveryTexelDecidesTheAnswer) {
+  // Blocks of texels are scanned at once: the one texel that differs may sit anywhere, also in
+  // the tail after the last whole block.
+  for (const int n : {1, 63, 64, 65, 200}) {
+    for (const int odd : {0, n / 2, n - 1}) {
+      Picture p(n, 1, Color32{1, 2, 3, 255});
+      EXPECT_TRUE(PictureAlpha::ScanAllAlpha(p, 255));
+      p.pixels[static_cast<std::size_t>(odd)].a = 254;
+      EXPECT_FALSE(PictureAlpha::ScanAllAlpha(p, 255)) << n << " texels, texel " << odd;
+    }
+  }
+  PictureAlpha alpha;
+  EXPECT_TRUE(alpha.AllClear(Picture(3, 3, Color32{9, 9, 9, 0})));
+  EXPECT_FALSE(alpha.AllOpaque(Picture(3, 3, Color32{9, 9, 9, 0})));
+  EXPECT_FALSE(alpha.AllClear(Picture(3, 3, Color32{9, 9, 9, 1})));
+}
+
+}  // namespace
+}  // namespace lotus::test
