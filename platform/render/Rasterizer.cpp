@@ -676,22 +676,43 @@ void Rasterizer::Flush() {
   clear_ = {};
 }
 
-void Rasterizer::SettleClear(const RenderTarget& target, const ClipPolygon& polygon, const DrawState& state) {
-  if (clearTarget_ == nullptr) return;
+bool Rasterizer::SettleClear(RenderTarget& target, const ClipPolygon& polygon, const DrawState& state) {
+  if (clearTarget_ == nullptr) return false;
   if (state.texture == &clearTarget_->color) Flush();  // a camera's picture drawn from: it must be there
-  if (clearTarget_ != &target) return;
+  if (clearTarget_ != &target) return false;
   if (WritesEveryPixelOpaque(polygon, state, target.width(), target.height(), alpha_)) {
     clearTarget_ = nullptr;
     clear_ = {};
     ++clearsLeftOut_;
-    return;
+    return TakeAsClear(target, polygon, state);
   }
   Flush();
+  return false;
+}
+
+// A flat colour over every pixel, written opaquely, is itself a solid clear: it waits in the place of
+// the one it left out, so a picture over the whole screen drawn next (a backdrop colour under a
+// background picture) leaves it out in turn. Only where a clear was waiting, so inside a picture
+// whose close fills it.
+bool Rasterizer::TakeAsClear(RenderTarget& target, const ClipPolygon& polygon, const DrawState& state) {
+  if (state.depthWrite || (state.texture != nullptr && detail::Sampleable(*state.texture))) return false;
+  // The colour as FillTriangle recovers it from the first corner (colour / w, times w) and tints it;
+  // clipping keeps a colour and a w that are the same at every corner exactly.
+  const ClipVertex& v = polygon.vertices[0];
+  const float invW = 1.0f / v.position.w, w = 1.0f / invW;
+  auto channel = [&](float c, float tint) { return ToByte(c * invW * w * tint); };
+  ColorClear solid;
+  solid.kind = ColorClear::Kind::Solid;
+  solid.solid = {channel(v.color.r, state.tint.r), channel(v.color.g, state.tint.g), channel(v.color.b, state.tint.b),
+                 255};
+  DeferClear(target, std::move(solid));
+  pixelsWritten_ += static_cast<std::uint64_t>(target.width()) * static_cast<std::uint64_t>(target.height());
+  return true;
 }
 
 void Rasterizer::DrawPolygon(RenderTarget& target, const ClipPolygon& polygon, const DrawState& state) {
   if (!Usable(target)) return;
-  SettleClear(target, polygon, state);
+  if (SettleClear(target, polygon, state)) return;
   if (state.depthWrite) target.depthFar = false;
   alpha_.Forget(target.color);
   const ClipPolygon clipped = ClipConvex(polygon);

@@ -73,14 +73,16 @@ class Rasterizer {
   // every pixel with an opaque colour (a screen-filling rectangle of an opaque picture or colour,
   // without depth test) leaves it out, any other draw into it or from it fills it first, and so does
   // Flush(). A later clear of another target fills this one first; one of the same target takes its
-  // place. Kept only within a picture: the backend flushes it when the target's picture closes.
+  // place, and so does a flat opaque colour drawn over every pixel without depth. Kept only within a
+  // picture: the backend flushes it when the target's picture closes.
   void DeferClear(RenderTarget& target, ColorClear clear);
   void Flush();
   void Flush(const RenderTarget& target) {
     if (clearTarget_ == &target) Flush();
   }
 
-  // Pixels written since this rasteriser was made; for tests and measurements.
+  // Pixels written since this rasteriser was made; for tests and measurements. A flat colour over
+  // every pixel taken as the waiting clear counts as written.
   std::uint64_t pixelsWritten() const { return pixelsWritten_; }
   // Colour clears left out under a draw that covered them.
   std::uint64_t clearsLeftOut() const { return clearsLeftOut_; }
@@ -99,7 +101,9 @@ class Rasterizer {
   static void SnapFacing(const Corner& origin, std::int64_t rows, std::int64_t cols, const Picture* texture,
                          double gx[], double gy[]);
 
-  void SettleClear(const RenderTarget& target, const ClipPolygon& polygon, const DrawState& state);
+  // Whether the draw was taken as the waiting clear (and so is done).
+  bool SettleClear(RenderTarget& target, const ClipPolygon& polygon, const DrawState& state);
+  bool TakeAsClear(RenderTarget& target, const ClipPolygon& polygon, const DrawState& state);
 
   std::uint64_t pixelsWritten_ = 0;
   std::uint64_t clearsLeftOut_ = 0;

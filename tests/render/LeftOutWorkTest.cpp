@@ -158,6 +158,47 @@ TEST(LeftOutClearPicture, TheOpaqueScanFollowsThePicturesStamp) {
   EXPECT_EQ(t.color.at(60, 45), grey.solid) << "the clear shows through a clear picture";
 }
 
+TEST(LeftOutClearPicture, AColourOverTheWholeScreenWaitsAsAClearDoes) {
+  // A backdrop colour over everything, then what covers it or not: each picture that of drawing
+  // every step, and a picture over the whole screen leaves the colour out in turn.
+  const Picture opaque = RandomPicture(40, 30, 3, true);
+  const Picture holed = RandomPicture(40, 30, 4, false);
+  const Color backdrops[] = {{1, 1, 1, 1}, {0.3f, 0.61f, 0.2f, 1}, {0.7f, 0.2f, 0.9f, 1}};
+  const struct {
+    const char* what;
+    const Picture* texture;
+    float x0, y0, x1, y1;
+    std::uint64_t leftOut;  // the camera's clear, and the backdrop where a picture covers it
+  } nexts[] = {{"an opaque picture over everything", &opaque, 0, 0, 120, 90, 2},
+               {"a translucent picture over everything", &holed, 0, 0, 120, 90, 1},
+               {"an opaque picture over a part", &opaque, 10, 20, 80, 70, 1},
+               {"nothing", nullptr, 0, 0, 0, 0, 1}};
+  for (const Color& backdrop : backdrops)
+    for (const bool blend : {true, false})
+      for (const auto& next : nexts) {
+        RenderTarget direct(120, 90), waiting(120, 90);
+        ColorClear grey;
+        grey.kind = ColorClear::Kind::Solid;
+        grey.solid = {128, 128, 128, 255};
+        FillColor(grey, direct);
+        DrawState colour = Blended(nullptr);
+        colour.blend = blend;
+        colour.tint = backdrop;
+        Rasterizer each, deferring;
+        each.DrawPolygon(direct, Rectangle(direct, -5, -5, 125, 95, 0.5f), colour);
+        deferring.DeferClear(waiting, grey);
+        deferring.DrawPolygon(waiting, Rectangle(waiting, -5, -5, 125, 95, 0.5f), colour);
+        if (next.texture != nullptr) {
+          each.DrawPolygon(direct, Rectangle(direct, next.x0, next.y0, next.x1, next.y1, 0), Blended(next.texture));
+          deferring.DrawPolygon(waiting, Rectangle(waiting, next.x0, next.y0, next.x1, next.y1, 0),
+                                Blended(next.texture));
+        }
+        deferring.Flush();
+        EXPECT_EQ(waiting.color.pixels, direct.color.pixels) << next.what << ", blend " << blend;
+        EXPECT_EQ(deferring.clearsLeftOut(), next.leftOut) << next.what;
+      }
+}
+
 TEST(PictureAlphaScan, EveryTexelDecidesTheAnswer) {
   // Blocks of texels are scanned at once: the one texel that differs may sit anywhere, also in
   // the tail after the last whole block.
