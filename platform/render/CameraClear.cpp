@@ -285,9 +285,10 @@ void FillColor(const ColorClear& clear, RenderTarget& target) {
 }
 
 void ClearDepthForCamera(const Camera& camera, RenderTarget& target) {
-  if (camera.clearFlags == CameraClearFlags::Nothing || !target.consistent() || target.depthFar) return;
-  FillFar(target.depth);
-  target.depthFar = true;
+  if (camera.clearFlags == CameraClearFlags::Nothing || !target.consistent() || target.depthFar()) return;
+  const auto row = [&](int y) { return target.depth.begin() + static_cast<std::ptrdiff_t>(y) * target.width(); };
+  std::fill(row(target.depthFrom), row(target.depthTo), 1.0f);
+  target.depthFrom = target.depthTo = 0;
 }
 
 void ClearForCamera(const Camera& camera, const std::optional<Projection>& projection, RenderTarget& target) {

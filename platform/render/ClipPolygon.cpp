@@ -63,6 +63,17 @@ bool AllBeyondOnePlane(const Corner* corners, int count, PositionOf position) {
 
 }  // namespace
 
+bool InsideViewVolume(const ClipPolygon& poly) {
+  if (poly.count < 3 || poly.count > ClipPolygon::kCapacity - 6) return false;
+  for (int i = 0; i < poly.count; ++i) {
+    const ClipVertex& v = poly.vertices[i];
+    if (!Finite(v)) return false;
+    for (int plane = 0; plane < 6; ++plane)
+      if (Distance(v.position, plane) < 0) return false;
+  }
+  return true;
+}
+
 ClipPolygon ClipConvex(ClipPolygon poly) {
   // Each plane adds at most one corner; refuse what could overflow the fixed capacity.
   if (poly.count < 3 || poly.count > ClipPolygon::kCapacity - 6) {

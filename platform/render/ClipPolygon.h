@@ -32,6 +32,9 @@ ClipPolygon ClipConvex(ClipPolygon polygon);
 // of them: a cheap test that lets a caller drop what lies wholly outside the view before any work on it.
 bool OutsideView(const ClipVertex* corners, int count);
 bool OutsideView(const Vector4* positions, int count);
+// Whether ClipConvex would give the polygon back as it is (three corners or more, all finite and
+// inside), so a caller may draw it without the copies.
+bool InsideViewVolume(const ClipPolygon& polygon);
 ClipPolygon ClipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c);
 
 }  // namespace lotus

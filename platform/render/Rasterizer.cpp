@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 #if defined(__SSE2__)
@@ -15,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/PixelBlend.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/SpanRecording.h"
 #include "platform/render/TextureSampler.h"
 
 namespace lotus {
@@ -373,6 +375,12 @@ bool BytesRoundTrip() {
 
 }  // namespace
 
+namespace {
+// Below these a triangle's rows are worked out every time rather than recorded.
+constexpr std::size_t kRecordMinColumns = 64;
+constexpr std::int64_t kRecordMinRows = 32;
+}  // namespace
+
 // A picture of one flat colour on a screen-aligned quad without depth (the camera picture behind the
 // view, a raw image, a sprite, a glyph). Each row's texel spans are its own, stepped from its first
 // pixel as the per-pixel work steps them; but rows starting at the same column have the same spans,
@@ -394,9 +402,16 @@ struct detail::BlitColumns {
   };
   Across across[2];
 
-  void Begin(std::int64_t firstColumn, std::int64_t lastColumn) {
+  SpanRecordings recordings;  // what the rows of recent large triangles did, to do again
+
+  // A triangle's columns; its rows, the picture's width and how it is sampled decide whether what
+  // its rows do is worth recording (bilinear only: the nearest texels are not recorded).
+  void Begin(const std::array<std::int64_t, 6>& corners, std::int64_t firstColumn, std::int64_t lastColumn,
+             std::int64_t rows, const TexelGrid& grid, TextureWrap wrap, bool bilinear) {
     origin = firstColumn;
     const std::size_t size = static_cast<std::size_t>(lastColumn - firstColumn + 1);
+    recordings.Begin({corners, firstColumn, size, grid.width, static_cast<int>(wrap)},
+                     bilinear && size >= kRecordMinColumns && rows >= kRecordMinRows);
     from = size;
     made = false;
     spans.resize(size);
@@ -412,6 +427,15 @@ struct detail::BlitColumns {
   // w) at its first pixel; a mix kept for a column whose span changes is made again.
   void Columns(const TexelGrid& grid, std::int64_t lo, float u, float stepU, float w, TextureWrap wrap) {
     const std::size_t start = static_cast<std::size_t>(lo - origin);
+    std::span<const SpanChange> changes;
+    if (recordings.Next({lo, std::bit_cast<std::uint32_t>(u), std::bit_cast<std::uint32_t>(stepU),
+                         std::bit_cast<std::uint32_t>(w)},
+                        changes)) {
+      for (const SpanChange& c : changes) Take(grid, c.column, c.span);
+      from = start;
+      made = true;
+      return;
+    }
     if (start == from && made) return;  // the last row started here too: the same spans
     made = true;
     SpansAlong(u, stepU, w, grid.width, wrap, spans.size() - start, fresh.data() + start, nearest.data() + start);
@@ -435,14 +459,17 @@ struct detail::BlitColumns {
   // Columns [begin, end) take the fresh spans, and the mixes kept for them are made again.
   void Remake(const TexelGrid& grid, std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
-      const TexelSpan s = fresh[i];
-      spans[i] = s;
-      for (Across& a : across)
-        if (a.texelRow >= 0 && i >= a.from) {
-          const Color32* row = &grid.at(0, a.texelRow);
-          a.mixed[i] = MixAcross(row[s.first], row[s.second], s.weight);
-        }
+      Take(grid, i, fresh[i]);
+      recordings.Changed(i, fresh[i]);
     }
+  }
+  void Take(const TexelGrid& grid, std::size_t i, const TexelSpan s) {
+    spans[i] = s;
+    for (Across& a : across)
+      if (a.texelRow >= 0 && i >= a.from) {
+        const Color32* row = &grid.at(0, a.texelRow);
+        a.mixed[i] = MixAcross(row[s.first], row[s.second], s.weight);
+      }
   }
 
   // The step across of texel row `y` at every column from `start`, made where it is not kept; `keep`
@@ -713,9 +740,10 @@ bool Rasterizer::TakeAsClear(RenderTarget& target, const ClipPolygon& polygon, c
 void Rasterizer::DrawPolygon(RenderTarget& target, const ClipPolygon& polygon, const DrawState& state) {
   if (!Usable(target)) return;
   if (SettleClear(target, polygon, state)) return;
-  if (state.depthWrite) target.depthFar = false;
   alpha_.Forget(target.color);
-  const ClipPolygon clipped = ClipConvex(polygon);
+  std::optional<ClipPolygon> cut;
+  if (!InsideViewVolume(polygon)) cut = ClipConvex(polygon);
+  const ClipPolygon& clipped = cut ? *cut : polygon;
   if (clipped.count < 3) return;
   const double w = target.width();
   const double h = target.height();
@@ -741,9 +769,22 @@ void Rasterizer::DrawPolygon(RenderTarget& target, const ClipPolygon& polygon, c
     k.attr[kB] = v.color.b * invW;
     k.attr[kA] = v.color.a * invW;
   }
+  if (state.depthWrite) MarkDepthRows(target, corners.data(), clipped.count);
   for (int i = 1; i + 1 < clipped.count; ++i)
     FillTriangle(target, corners[0], corners[static_cast<std::size_t>(i)], corners[static_cast<std::size_t>(i) + 1],
                  state);
+}
+
+// The rows whose pixel centres the polygon may cover, as FillTriangle finds them.
+void Rasterizer::MarkDepthRows(RenderTarget& target, const Corner* corners, int count) {
+  std::int64_t minY = corners[0].Y, maxY = corners[0].Y;
+  for (int i = 1; i < count; ++i) {
+    minY = std::min(minY, corners[i].Y);
+    maxY = std::max(maxY, corners[i].Y);
+  }
+  const std::int64_t from = std::max<std::int64_t>(0, CeilDiv(minY - kHalf, kSubpixels));
+  const std::int64_t to = std::min<std::int64_t>(target.height(), FloorDiv(maxY - kHalf, kSubpixels) + 1);
+  target.DepthWritten(static_cast<int>(from), static_cast<int>(std::max(from, to)));
 }
 
 void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corner& b, const Corner& c,
@@ -826,7 +867,8 @@ void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corne
   if (blit) {
     grid = {state.texture->pixels.data(), state.texture->width, state.texture->height};
     if (!blit_) blit_.reset(new detail::BlitColumns);
-    blit_->Begin(colLo, colHi);
+    blit_->Begin({v0->X, v0->Y, v1->X, v1->Y, v2->X, v2->Y}, colLo, colHi, rowHi - rowLo + 1, grid, state.wrap,
+                 state.filter != TextureFilter::Nearest);
   }
 
   Color32* pixels = target.color.pixels.data();

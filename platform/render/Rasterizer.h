@@ -98,6 +98,7 @@ class Rasterizer {
   struct Corner;
   void FillTriangle(RenderTarget& target, const Corner& a, const Corner& b, const Corner& c, const DrawState& state);
   bool Usable(const RenderTarget& target);
+  static void MarkDepthRows(RenderTarget& target, const Corner* corners, int count);
   static void SnapFacing(const Corner& origin, std::int64_t rows, std::int64_t cols, const Picture* texture,
                          double gx[], double gy[]);
 

@@ -26,11 +26,25 @@ struct RenderTarget {
 
   Picture color;
   std::vector<float> depth;  // 0 at the near plane, 1 at the far plane
-  // Every depth is at the far plane (as made, and as a camera's clear leaves it), so a clear may
-  // skip the fill: most cameras draw only pictures and UI, which neither test nor write depth. The
-  // software rasteriser drops it before a draw that writes depth; whoever writes `depth` otherwise
-  // sets it false.
-  bool depthFar = true;
+  // Rows [depthFrom, depthTo) are the only ones whose depth may be nearer than the far plane (none,
+  // as made and as a camera's clear leaves it), so a clear fills just those: most cameras draw only
+  // pictures and UI, which neither test nor write depth, and 3D things cover a band of the screen.
+  // The software rasteriser widens them before a draw that writes depth; whoever writes `depth`
+  // otherwise calls DepthWritten too.
+  int depthFrom = 0, depthTo = 0;
+  void DepthWritten(int fromRow, int toRow) {
+    fromRow = std::max(fromRow, 0);
+    toRow = std::min(toRow, height());
+    if (fromRow >= toRow) return;
+    if (depthFrom >= depthTo) {
+      depthFrom = fromRow;
+      depthTo = toRow;
+      return;
+    }
+    depthFrom = std::min(depthFrom, fromRow);
+    depthTo = std::max(depthTo, toRow);
+  }
+  bool depthFar() const { return depthFrom >= depthTo; }
 };
 
 }  // namespace lotus

@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "media/PictureTesting.h"
 #include "platform/render/CameraClear.h"
+#include "platform/render/ClipPolygon.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/PictureAlpha.h"
 #include "platform/render/Rasterizer.h"
+#include "platform/render/SpanRecording.h"
 #include "render/RenderFixture.h"
 
 namespace lotus::test {
@@ -54,16 +58,19 @@ TEST_F(LeftOutDepthClearTest, TheDepthClearIsFilledOnlyAfterADrawThatWroteDepth)
   // Pictures and UI neither test nor write depth: the clear has nothing to do, and a later draw
   // that tests depth still meets the far plane everywhere.
   r.DrawPolygon(t, Rectangle(t, 0, 0, 40, 30, 0.5f), Blended(&picture));
-  EXPECT_TRUE(t.depthFar);
+  EXPECT_TRUE(t.depthFar());
   ClearDepthForCamera(*camera, t);
   EXPECT_TRUE(AllFar(t));
 
+  // Two bands of rows apart, and a triangle reaching past the top: every row written is cleared.
   r.DrawPolygon(t, Rectangle(t, 5, 5, 20, 20, 0.25f), opaque);
-  EXPECT_FALSE(t.depthFar);
+  EXPECT_FALSE(t.depthFar());
   EXPECT_FALSE(AllFar(t));
+  r.DrawPolygon(t, Rectangle(t, 0, 26.6f, 3, 40, 0.25f), opaque);
+  EXPECT_EQ(t.depth[static_cast<std::size_t>(29 * 40 + 1)], 0.25f);
   ClearDepthForCamera(*camera, t);
   EXPECT_TRUE(AllFar(t)) << "depth written since the last clear must be cleared";
-  EXPECT_TRUE(t.depthFar);
+  EXPECT_TRUE(t.depthFar());
 
   // A camera that keeps depth keeps what was written.
   r.DrawPolygon(t, Rectangle(t, 5, 5, 20, 20, 0.25f), opaque);
@@ -199,6 +206,44 @@ TEST(LeftOutClearPicture, AColourOverTheWholeScreenWaitsAsAClearDoes) {
       }
 }
 
+TEST(LeftOutClipping, OnlyAPolygonClippingWouldGiveBackAsItIsSkipsIt) {
+  auto triangle = [](Vector4 a, Vector4 b, Vector4 c) {
+    ClipPolygon p;
+    p.count = 3;
+    p.vertices[0].position = a;
+    p.vertices[1].position = b;
+    p.vertices[2].position = c;
+    return p;
+  };
+  const Vector4 in{0.2f, -0.3f, 0.5f, 1}, in2{-0.9f, 0.9f, 0.1f, 1}, edge{1, -1, 1, 1};
+  const struct {
+    const char* what;
+    ClipPolygon polygon;
+    bool inside;
+  } cases[] = {
+      {"inside, one corner on the edges of the volume", triangle(in, in2, edge), true},
+      {"past the right", triangle(in, in2, {1.01f, 0, 0.5f, 1}), false},
+      {"past the left", triangle(in, in2, {-1.01f, 0, 0.5f, 1}), false},
+      {"past the top", triangle(in, in2, {0, 1.01f, 0.5f, 1}), false},
+      {"past the bottom", triangle(in, in2, {0, -1.01f, 0.5f, 1}), false},
+      {"nearer than the near plane", triangle(in, in2, {0, 0, -0.01f, 1}), false},
+      {"past the far plane", triangle(in, in2, {0, 0, 1.01f, 1}), false},
+      {"behind the eye", triangle(in, in2, {0, 0, 0.5f, -1}), false},
+      {"not finite", triangle(in, in2, {0, 0, std::nanf(""), 1}), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(InsideViewVolume(c.polygon), c.inside) << c.what;
+    if (!c.inside) continue;
+    const ClipPolygon clipped = ClipConvex(c.polygon);
+    ASSERT_EQ(clipped.count, c.polygon.count) << c.what;
+    for (std::size_t i = 0; i < 3; ++i)
+      EXPECT_EQ(std::memcmp(&clipped.vertices[i], &c.polygon.vertices[i], sizeof(ClipVertex)), 0) << c.what;
+  }
+  ClipPolygon two = triangle(in, in2, in);
+  two.count = 2;
+  EXPECT_FALSE(InsideViewVolume(two));
+}
+
 TEST(PictureAlphaScan, EveryTexelDecidesTheAnswer) {
   // Blocks of texels are scanned at once: the one texel that differs may sit anywhere, also in
   // the tail after the last whole block.
@@ -214,6 +259,77 @@ TEST(PictureAlphaScan, EveryTexelDecidesTheAnswer) {
   EXPECT_TRUE(alpha.AllClear(Picture(3, 3, Color32{9, 9, 9, 0})));
   EXPECT_FALSE(alpha.AllOpaque(Picture(3, 3, Color32{9, 9, 9, 0})));
   EXPECT_FALSE(alpha.AllClear(Picture(3, 3, Color32{9, 9, 9, 1})));
+}
+
+}  // namespace
+}  // namespace lotus::test
+
+namespace lotus::test {
+namespace {
+
+TEST(LeftOutSpans, APictureDrawnAgainIsBlittedAsEachPixelWouldBe) {
+  // The same screen rectangles frame after frame (the spans of their rows are then done again from
+  // what was recorded), with the picture's texels changing, and moved by a fraction of a pixel and
+  // back: every frame the bytes of the per-pixel work.
+  for (const Color tint : {Color::White(), Color{0.9f, 0.35f, 0.1f, 0.8f}})
+    for (const TextureWrap wrap : {TextureWrap::Clamp, TextureWrap::Repeat})
+      for (const bool upscale : {true, false}) {
+        Picture picture = upscale ? RandomPicture(64, 48, 5, false) : RandomPicture(300, 410, 6, true);
+        DrawState state = Blended(&picture);
+        state.tint = tint;
+        state.wrap = wrap;
+        RenderTarget start(200, 300);
+        start.color = RandomPicture(200, 300, 8, true);
+        Rasterizer fast, slow;
+        slow.shortcuts = false;
+        const float shifts[] = {0, 0, 0, 0, 0.3f, 0.3f, 0.3f, 0, 0};
+        for (std::size_t frame = 0; frame < std::size(shifts); ++frame) {
+          if (frame == 3) {
+            picture = upscale ? RandomPicture(64, 48, 9, false) : RandomPicture(300, 410, 10, true);
+          }
+          RenderTarget a = start, b = start;
+          for (auto [r, t] : {std::pair{&fast, &a}, std::pair{&slow, &b}}) {
+            r->DrawPolygon(*t, Rectangle(*t, shifts[frame], 0, 200, 300, 0), state);
+            r->DrawPolygon(*t, Rectangle(*t, 20.5f + shifts[frame], 30.25f, 150, 170, 0), state);
+          }
+          ASSERT_EQ(a.color.pixels, b.color.pixels)
+              << "frame " << frame << " upscale " << upscale << " wrap " << static_cast<int>(wrap) << " tint " << tint.r;
+        }
+      }
+}
+
+TEST(LeftOutSpans, ATriangleIsRecordedTheSecondTimeAndDoneAgainTheThird) {
+  detail::SpanRecordings r;
+  const detail::SpanTriangleKey triangle{{0, 0, 5120, 0, 0, 5120}, 0, 20, 64, 0};
+  const detail::SpanRowKey rows[] = {{0, 1, 2, 3}, {0, 1, 2, 3}, {1, 4, 2, 3}};
+  std::span<const detail::SpanChange> changes;
+  auto frame = [&](std::size_t rowCount, const detail::SpanRowKey* keys) {
+    r.Begin(triangle, true);
+    std::vector<std::size_t> replayed;
+    for (std::size_t i = 0; i < rowCount; ++i) {
+      if (r.Next(keys[i], changes)) {
+        replayed.push_back(changes.size());
+        continue;
+      }
+      replayed.push_back(std::size_t(-1));
+      r.Changed(i, {static_cast<int>(i), static_cast<int>(i) + 1, 7});  // the row's own change
+    }
+    return replayed;
+  };
+  const std::vector<std::size_t> computed(3, std::size_t(-1));
+  EXPECT_EQ(frame(3, rows), computed) << "met once: worked out, not recorded";
+  EXPECT_EQ(frame(3, rows), computed) << "met twice: worked out and recorded";
+  EXPECT_EQ(frame(3, rows), (std::vector<std::size_t>{1, 1, 1}));
+  EXPECT_EQ(changes[0].column, 2u);
+  // A row that differs from the recording: worked out from there on, and the recording dropped.
+  const detail::SpanRowKey other[] = {rows[0], {2, 4, 2, 3}, rows[2]};
+  EXPECT_EQ(frame(3, other), (std::vector<std::size_t>{1, std::size_t(-1), std::size_t(-1)}));
+  EXPECT_EQ(frame(3, rows), computed);
+  // Another triangle with the same first row is another recording.
+  detail::SpanTriangleKey moved = triangle;
+  moved.corners[0] = 1;
+  r.Begin(moved, true);
+  EXPECT_FALSE(r.Next(rows[0], changes));
 }
 
 }  // namespace
