@@ -585,10 +585,12 @@ constexpr double kTexelDrift = 1.0 / 1024;
 
 }  // namespace
 
+// Every member is set for each corner drawn (DrawPolygon), so a polygon's array of them is left
+// unset when made: zeroing it cost more than many small triangles' own setup.
 struct Rasterizer::Corner {
-  std::int64_t X = 0, Y = 0;  // subpixels
-  double x = 0, y = 0;        // pixels, the snapped position
-  float attr[kAttributes] = {};
+  std::int64_t X, Y;  // subpixels
+  double x, y;        // pixels, the snapped position
+  float attr[kAttributes];
 };
 
 // A quad facing the camera (a camera-space canvas: the camera picture behind the view, a panel) has
@@ -741,9 +743,7 @@ void Rasterizer::DrawPolygon(RenderTarget& target, const ClipPolygon& polygon, c
   if (!Usable(target)) return;
   if (SettleClear(target, polygon, state)) return;
   alpha_.Forget(target.color);
-  std::optional<ClipPolygon> cut;
-  if (!InsideViewVolume(polygon)) cut = ClipConvex(polygon);
-  const ClipPolygon& clipped = cut ? *cut : polygon;
+  const ClipPolygon& clipped = InsideViewVolume(polygon) ? polygon : (clipped_ = ClipConvex(polygon));
   if (clipped.count < 3) return;
   const double w = target.width();
   const double h = target.height();
@@ -769,22 +769,29 @@ void Rasterizer::DrawPolygon(RenderTarget& target, const ClipPolygon& polygon, c
     k.attr[kB] = v.color.b * invW;
     k.attr[kA] = v.color.a * invW;
   }
-  if (state.depthWrite) MarkDepthRows(target, corners.data(), clipped.count);
+  if (state.depthWrite) MarkDepthWritten(target, corners.data(), clipped.count);
   for (int i = 1; i + 1 < clipped.count; ++i)
     FillTriangle(target, corners[0], corners[static_cast<std::size_t>(i)], corners[static_cast<std::size_t>(i) + 1],
                  state);
 }
 
-// The rows whose pixel centres the polygon may cover, as FillTriangle finds them.
-void Rasterizer::MarkDepthRows(RenderTarget& target, const Corner* corners, int count) {
-  std::int64_t minY = corners[0].Y, maxY = corners[0].Y;
+// The box of pixel centres the polygon may cover, as FillTriangle finds it.
+void Rasterizer::MarkDepthWritten(RenderTarget& target, const Corner* corners, int count) {
+  std::int64_t minX = corners[0].X, maxX = corners[0].X, minY = corners[0].Y, maxY = corners[0].Y;
   for (int i = 1; i < count; ++i) {
+    minX = std::min(minX, corners[i].X);
+    maxX = std::max(maxX, corners[i].X);
     minY = std::min(minY, corners[i].Y);
     maxY = std::max(maxY, corners[i].Y);
   }
-  const std::int64_t from = std::max<std::int64_t>(0, CeilDiv(minY - kHalf, kSubpixels));
-  const std::int64_t to = std::min<std::int64_t>(target.height(), FloorDiv(maxY - kHalf, kSubpixels) + 1);
-  target.DepthWritten(static_cast<int>(from), static_cast<int>(std::max(from, to)));
+  auto first = [](std::int64_t lowest, int size) {
+    return static_cast<int>(std::clamp<std::int64_t>(CeilDiv(lowest - kHalf, kSubpixels), 0, size));
+  };
+  auto end = [](std::int64_t highest, int size) {
+    return static_cast<int>(std::clamp<std::int64_t>(FloorDiv(highest - kHalf, kSubpixels) + 1, 0, size));
+  };
+  target.DepthWritten(first(minY, target.height()), end(maxY, target.height()), first(minX, target.width()),
+                      end(maxX, target.width()));
 }
 
 void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corner& b, const Corner& c,

@@ -98,7 +98,7 @@ class Rasterizer {
   struct Corner;
   void FillTriangle(RenderTarget& target, const Corner& a, const Corner& b, const Corner& c, const DrawState& state);
   bool Usable(const RenderTarget& target);
-  static void MarkDepthRows(RenderTarget& target, const Corner* corners, int count);
+  static void MarkDepthWritten(RenderTarget& target, const Corner* corners, int count);
   static void SnapFacing(const Corner& origin, std::int64_t rows, std::int64_t cols, const Picture* texture,
                          double gx[], double gy[]);
 
@@ -110,6 +110,7 @@ class Rasterizer {
   std::uint64_t clearsLeftOut_ = 0;
   std::uint64_t clearDrawsLeftOut_ = 0;
   PictureAlpha alpha_;
+  ClipPolygon clipped_;  // scratch for a polygon that reaches out of the view
   RenderTarget* clearTarget_ = nullptr;  // the target of the waiting clear, within one picture
   ColorClear clear_;
   WarnOnce warn_;

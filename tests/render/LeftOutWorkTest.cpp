@@ -62,11 +62,13 @@ TEST_F(LeftOutDepthClearTest, TheDepthClearIsFilledOnlyAfterADrawThatWroteDepth)
   ClearDepthForCamera(*camera, t);
   EXPECT_TRUE(AllFar(t));
 
-  // Two bands of rows apart, and a triangle reaching past the top: every row written is cleared.
+  // Two bands of rows apart, another box beside the first, and one reaching past the top: every
+  // depth written is cleared.
   r.DrawPolygon(t, Rectangle(t, 5, 5, 20, 20, 0.25f), opaque);
   EXPECT_FALSE(t.depthFar());
   EXPECT_FALSE(AllFar(t));
   r.DrawPolygon(t, Rectangle(t, 0, 26.6f, 3, 40, 0.25f), opaque);
+  r.DrawPolygon(t, Rectangle(t, 33, 8, 38, 12, 0.25f), opaque);  // the same rows, other columns
   EXPECT_EQ(t.depth[static_cast<std::size_t>(29 * 40 + 1)], 0.25f);
   ClearDepthForCamera(*camera, t);
   EXPECT_TRUE(AllFar(t)) << "depth written since the last clear must be cleared";
