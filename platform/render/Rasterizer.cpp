@@ -531,13 +531,21 @@ std::uint64_t BlitSpan(const Span& span, const Color& flat, const detail::TexelS
   std::uint64_t written = 0;
   int i = 0;
 #if defined(__SSE2__)
-  // Four texels mixed up at once; untinted and all opaque, they are the four pixels as they stand.
+  // Four texels mixed up at once; untinted and all opaque, they are the four pixels as they stand,
+  // and untinted otherwise they are put four at a time too.
   if (top != nullptr)
     for (; i + 4 <= count; i += 4) {
       const __m128i texels = detail::MixUpFour(top + i, bottom + i, y.weight);
       if (!kTinted && (_mm_movemask_epi8(_mm_cmpeq_epi8(texels, _mm_set1_epi8(-1))) & 0x8888) == 0x8888) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), texels);
         written += 4;
+        continue;
+      }
+      if constexpr (!kTinted) {
+        __m128i* const at = reinterpret_cast<__m128i*>(pixels + i);
+        int clear = 0;
+        _mm_storeu_si128(at, detail::BlendTexelsSse(texels, _mm_loadu_si128(at), clear));
+        written += static_cast<std::uint64_t>(4 - clear);
         continue;
       }
       alignas(16) Color32 four[4];
