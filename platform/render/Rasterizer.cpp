@@ -5,7 +5,9 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <new>
 #include <optional>
+#include <type_traits>
 #include <span>
 #include <utility>
 #include <vector>
@@ -874,8 +876,12 @@ void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corne
   // Opaque drawing of a flat colour writes it whatever its alpha, as the blend does at alpha 1.
   const bool flatFill = shortcuts && !textured && !varyingColor &&
                         (!state.blend || box >= kFlatTableMinPixels);
-  std::optional<FlatFill> fill;
-  if (flatFill) fill.emplace(state.blend ? flat : Color{flat.r, flat.g, flat.b, 1.0f});
+  // Made only where it is used: an empty std::optional of it zeroed its 4 KiB of tables for every
+  // triangle, more than a small triangle's own work.
+  static_assert(std::is_trivially_destructible_v<FlatFill>);
+  alignas(FlatFill) unsigned char fillSpace[sizeof(FlatFill)];
+  const FlatFill* fill =
+      flatFill ? new (fillSpace) FlatFill(state.blend ? flat : Color{flat.r, flat.g, flat.b, 1.0f}) : nullptr;
   const bool blit = shortcuts && textured && affine && !varyingColor && state.blend && !state.depthTest &&
                     !state.depthWrite && gx[kV] == 0 && gy[kU] == 0;
   detail::TexelGrid grid{nullptr, 0, 0};
