@@ -651,12 +651,12 @@ bool Rasterizer::Usable(const RenderTarget& target) {
 
 void Rasterizer::DrawTriangle(RenderTarget& target, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
                               const DrawState& state) {
-  ClipPolygon poly;
-  poly.vertices[0] = a;
-  poly.vertices[1] = b;
-  poly.vertices[2] = c;
-  poly.count = 3;
-  DrawPolygon(target, poly, state);
+  // Into a kept polygon: making one sets all its corners.
+  triangle_.vertices[0] = a;
+  triangle_.vertices[1] = b;
+  triangle_.vertices[2] = c;
+  triangle_.count = 3;
+  DrawPolygon(target, triangle_, state);
 }
 
 namespace {
@@ -753,7 +753,9 @@ void Rasterizer::DrawPolygon(RenderTarget& target, const ClipPolygon& polygon, c
   if (!Usable(target)) return;
   if (SettleClear(target, polygon, state)) return;
   alpha_.Forget(target.color);
-  const ClipPolygon& clipped = InsideViewVolume(polygon) ? polygon : (clipped_ = ClipConvex(polygon));
+  const bool inside = InsideViewVolume(polygon);
+  if (!inside) ClipConvex(polygon, clipped_, clipScratch_);
+  const ClipPolygon& clipped = inside ? polygon : clipped_;
   if (clipped.count < 3) return;
   const double w = target.width();
   const double h = target.height();

@@ -110,7 +110,9 @@ class Rasterizer {
   std::uint64_t clearsLeftOut_ = 0;
   std::uint64_t clearDrawsLeftOut_ = 0;
   PictureAlpha alpha_;
-  ClipPolygon clipped_;  // scratch for a polygon that reaches out of the view
+  // Scratch: a triangle drawn, and a polygon that reaches out of the view clipped, kept since making
+  // one costs more than a small triangle's setup.
+  ClipPolygon triangle_, clipped_, clipScratch_;
   RenderTarget* clearTarget_ = nullptr;  // the target of the waiting clear, within one picture
   ColorClear clear_;
   WarnOnce warn_;
