@@ -16,6 +16,7 @@
 #endif
 
 #include "platform/render/Camera.h"
+#include "platform/render/FirstLayer.h"
 #include "platform/render/PixelBlend.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/SpanRecording.h"
@@ -711,6 +712,7 @@ void Rasterizer::Flush() {
   RenderTarget& target = *clearTarget_;
   clearTarget_ = nullptr;
   alpha_.Forget(target.color);
+  layer_.Forget(target.color);
   FillColor(clear_, target);
   clear_ = {};
 }
@@ -723,7 +725,7 @@ bool Rasterizer::SettleClear(RenderTarget& target, const ClipPolygon& polygon, c
     clearTarget_ = nullptr;
     clear_ = {};
     ++clearsLeftOut_;
-    return TakeAsClear(target, polygon, state);
+    return TakeAsClear(target, polygon, state) || TakeKeptLayer(target, polygon, state);
   }
   Flush();
   return false;
@@ -749,10 +751,29 @@ bool Rasterizer::TakeAsClear(RenderTarget& target, const ClipPolygon& polygon, c
   return true;
 }
 
+// A picture over every pixel, drawn as the last frame drew it: its kept pixels (FirstLayer.h).
+bool Rasterizer::TakeKeptLayer(RenderTarget& target, const ClipPolygon& polygon, const DrawState& state) {
+  if (state.depthWrite || state.texture == nullptr || !detail::Sampleable(*state.texture)) return false;
+  std::vector<std::uint8_t> key = FirstLayer::Key(polygon, state, target.width(), target.height());
+  std::uint64_t written = 0;
+  if (layer_.Take(key, target.color.pixels, written)) {
+    pixelsWritten_ += written;
+    ++layersCopied_;
+    return true;
+  }
+  if (layer_.Worth(key)) capture_ = std::move(key);
+  return false;
+}
+
 void Rasterizer::DrawPolygon(RenderTarget& target, const ClipPolygon& polygon, const DrawState& state) {
   if (!Usable(target)) return;
   if (SettleClear(target, polygon, state)) return;
   alpha_.Forget(target.color);
+  layer_.Forget(target.color);
+  // A layer SettleClear found worth keeping is kept once drawn (and dropped if the draw returns early).
+  const std::vector<std::uint8_t> capture = std::move(capture_);
+  capture_.clear();
+  const std::uint64_t before = pixelsWritten_;
   const bool inside = InsideViewVolume(polygon);
   if (!inside) ClipConvex(polygon, clipped_, clipScratch_);
   const ClipPolygon& clipped = inside ? polygon : clipped_;
@@ -785,6 +806,7 @@ void Rasterizer::DrawPolygon(RenderTarget& target, const ClipPolygon& polygon, c
   for (int i = 1; i + 1 < clipped.count; ++i)
     FillTriangle(target, corners[0], corners[static_cast<std::size_t>(i)], corners[static_cast<std::size_t>(i) + 1],
                  state);
+  if (!capture.empty()) layer_.Keep(capture, state.texture->stamp(), target.color.pixels, pixelsWritten_ - before);
 }
 
 // The box of pixel centres the polygon may cover, as FillTriangle finds it.

@@ -12,9 +12,11 @@
 // source-over (rgb = src·a + dst·(1 − a), alpha = a + dst·(1 − a)).
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/render/CameraClear.h"
 #include "platform/render/ClipPolygon.h"
+#include "platform/render/FirstLayer.h"
 #include "platform/render/Material.h"
 #include "platform/render/PictureAlpha.h"
 #include "platform/render/Projection.h"
@@ -86,6 +88,8 @@ class Rasterizer {
   std::uint64_t pixelsWritten() const { return pixelsWritten_; }
   // Colour clears left out under a draw that covered them.
   std::uint64_t clearsLeftOut() const { return clearsLeftOut_; }
+  // Pictures over every pixel copied from the kept layer (FirstLayer.h) rather than drawn.
+  std::uint64_t layersCopied() const { return layersCopied_; }
   // Blended triangles of a picture clear in every texel, left out since they would write nothing.
   std::uint64_t clearDrawsLeftOut() const { return clearDrawsLeftOut_; }
 
@@ -105,11 +109,15 @@ class Rasterizer {
   // Whether the draw was taken as the waiting clear (and so is done).
   bool SettleClear(RenderTarget& target, const ClipPolygon& polygon, const DrawState& state);
   bool TakeAsClear(RenderTarget& target, const ClipPolygon& polygon, const DrawState& state);
+  bool TakeKeptLayer(RenderTarget& target, const ClipPolygon& polygon, const DrawState& state);
 
   std::uint64_t pixelsWritten_ = 0;
   std::uint64_t clearsLeftOut_ = 0;
   std::uint64_t clearDrawsLeftOut_ = 0;
+  std::uint64_t layersCopied_ = 0;
   PictureAlpha alpha_;
+  FirstLayer layer_;
+  std::vector<std::uint8_t> capture_;  // the key of the layer DrawPolygon is to keep once drawn
   // Scratch: a triangle drawn, and a polygon that reaches out of the view clipped, kept since making
   // one costs more than a small triangle's setup.
   ClipPolygon triangle_, clipped_, clipScratch_;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "media/PictureTesting.h"
@@ -332,6 +333,62 @@ TEST(LeftOutSpans, ATriangleIsRecordedTheSecondTimeAndDoneAgainTheThird) {
   moved.corners[0] = 1;
   r.Begin(moved, true);
   EXPECT_FALSE(r.Next(rows[0], changes));
+}
+
+}  // namespace
+}  // namespace lotus::test
+
+namespace lotus::test {
+namespace {
+
+// A background picture over the whole screen, frame after frame, as a camera's picture opens with
+// a clear waiting: kept once it has come three times in a row, then copied while nothing in its
+// key changes, and drawn again as soon as something does.
+TEST(LeftOutLayer, AnOpaqueBackgroundDrawnAgainIsCopiedWithThePixelsOfDrawing) {
+  Picture background = RandomPicture(64, 96, 5, true);
+  RenderTarget canvas(50, 40);
+  std::fill(canvas.color.pixels.begin(), canvas.color.pixels.end(), Color32{9, 8, 7, 255});
+  Rasterizer fast, slow;
+  slow.shortcuts = false;
+  ColorClear grey;
+  grey.kind = ColorClear::Kind::Solid;
+  grey.solid = {128, 128, 128, 255};
+  struct Frame {
+    const char* what;
+    bool copied;
+  };
+  const Frame frames[] = {{"first", false},       {"second", false},       {"third: kept", false},
+                          {"fourth", true},       {"new texels", false},   {"again", false},
+                          {"again", false},       {"copied", true},        {"tinted", false},
+                          {"the canvas", false},  {"the canvas", false},   {"the canvas", false},
+                          {"the canvas", true},   {"drawn into", false}};
+  for (std::size_t f = 0; f < std::size(frames); ++f) {
+    const std::string what = frames[f].what;
+    if (what == "new texels") {
+      background.pixels[77] = {1, 2, 3, 255};
+      background.Changed();
+    }
+    DrawState state = Blended(what.rfind("the canvas", 0) == 0 || what == "drawn into" ? &canvas.color : &background);
+    if (what == "tinted") state.tint = Color(0.5f, 1, 1, 1);
+    if (what == "drawn into") {
+      DrawState red;
+      red.tint = Color(1, 0, 0, 1);
+      red.depthTest = false;
+      fast.DrawPolygon(canvas, Rectangle(canvas, 5, 5, 20, 20, 0), red);
+      slow.DrawPolygon(canvas, Rectangle(canvas, 5, 5, 20, 20, 0), red);
+    }
+    RenderTarget a(120, 90), b(120, 90);
+    fast.DeferClear(a, grey);
+    slow.DeferClear(b, grey);
+    const std::uint64_t drawnBefore = fast.pixelsWritten(), copiedBefore = fast.layersCopied();
+    fast.DrawPolygon(a, Rectangle(a, 0, 0, 120, 90, 0), state);
+    slow.DrawPolygon(b, Rectangle(b, 0, 0, 120, 90, 0), state);
+    fast.Flush();
+    slow.Flush();
+    ASSERT_EQ(a.color.pixels, b.color.pixels) << "frame " << f << ": " << what;
+    EXPECT_EQ(fast.pixelsWritten() - drawnBefore, 120u * 90u) << what;
+    EXPECT_EQ(fast.layersCopied() - copiedBefore, frames[f].copied ? 1u : 0u) << "frame " << f << ": " << what;
+  }
 }
 
 }  // namespace
