@@ -1,6 +1,7 @@
 #include "platform/render/CameraClear.h"
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -205,11 +206,30 @@ void FillCameraImage(const Picture& image, RenderTarget& target) {
   for (int x = 0; x < w; ++x)
     column[static_cast<std::size_t>(x)] =
         std::clamp(static_cast<int>(x0 + (static_cast<float>(x) + 0.5f) / scale), 0, image.width - 1);
+  // Columns reading texels side by side are copied as runs, and a row reading the source row of the
+  // one before it is that row again: the same pixels as one texel at a time.
+  struct Run {
+    int x, count;
+  };
+  std::vector<Run> runs;
+  for (int x = 0; x < w; ++x) {
+    if (!runs.empty() && column[static_cast<std::size_t>(x)] == column[static_cast<std::size_t>(x) - 1] + 1) ++runs.back().count;
+    else runs.push_back({x, 1});
+  }
   Color32* out = target.color.pixels.data();
-  for (int y = 0; y < h; ++y) {
+  const std::size_t rowBytes = static_cast<std::size_t>(w) * sizeof(Color32);
+  int last = -1;
+  for (int y = 0; y < h; ++y, out += w) {
     const int sy = std::clamp(static_cast<int>(y0 + (static_cast<float>(y) + 0.5f) / scale), 0, image.height - 1);
+    if (sy == last) {
+      std::memcpy(static_cast<void*>(out), out - w, rowBytes);
+      continue;
+    }
+    last = sy;
     const Color32* row = image.pixels.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(image.width);
-    for (int x = 0; x < w; ++x) *out++ = row[column[static_cast<std::size_t>(x)]];
+    for (const Run& r : runs)
+      std::memcpy(static_cast<void*>(out + r.x), row + column[static_cast<std::size_t>(r.x)],
+                  static_cast<std::size_t>(r.count) * sizeof(Color32));
   }
 }
 

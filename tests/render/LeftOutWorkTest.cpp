@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -388,6 +389,42 @@ TEST(LeftOutLayer, AnOpaqueBackgroundDrawnAgainIsCopiedWithThePixelsOfDrawing) {
     ASSERT_EQ(a.color.pixels, b.color.pixels) << "frame " << f << ": " << what;
     EXPECT_EQ(fast.pixelsWritten() - drawnBefore, 120u * 90u) << what;
     EXPECT_EQ(fast.layersCopied() - copiedBefore, frames[f].copied ? 1u : 0u) << "frame " << f << ": " << what;
+  }
+}
+
+}  // namespace
+}  // namespace lotus::test
+
+namespace lotus::test {
+namespace {
+
+// The camera picture behind the view, scaled to cover it and centred, as each pixel reads it.
+Picture CameraImageByEachPixel(const Picture& image, int w, int h) {
+  Picture out(w, h);
+  const float scale = std::max(static_cast<float>(w) / static_cast<float>(image.width),
+                               static_cast<float>(h) / static_cast<float>(image.height));
+  const float x0 = (static_cast<float>(image.width) - static_cast<float>(w) / scale) / 2;
+  const float y0 = (static_cast<float>(image.height) - static_cast<float>(h) / scale) / 2;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      out.at(x, y) = image.at(std::clamp(static_cast<int>(x0 + (static_cast<float>(x) + 0.5f) / scale), 0, image.width - 1),
+                              std::clamp(static_cast<int>(y0 + (static_cast<float>(y) + 0.5f) / scale), 0, image.height - 1));
+  return out;
+}
+
+TEST(CameraImageClear, RunsAndRepeatedRowsGiveThePixelsOfReadingEach) {
+  // Scaled up (rows and columns repeated), nearly one to one (long runs), down, and across aspect ratios.
+  const struct {
+    int iw, ih, w, h;
+  } cases[] = {{40, 24, 54, 96}, {81, 91, 54, 96}, {200, 300, 54, 96}, {54, 96, 54, 96}, {300, 20, 31, 77}};
+  for (const auto& c : cases) {
+    auto image = std::make_shared<Picture>(RandomPicture(c.iw, c.ih, 3, true));
+    ColorClear clear;
+    clear.kind = ColorClear::Kind::CameraImage;
+    clear.cameraImage = image;
+    RenderTarget t(c.w, c.h);
+    FillColor(clear, t);
+    EXPECT_EQ(t.color.pixels, CameraImageByEachPixel(*image, c.w, c.h).pixels) << c.iw << " x " << c.ih;
   }
 }
 
