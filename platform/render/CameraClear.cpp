@@ -227,6 +227,10 @@ void FillCameraImage(const Picture& image, RenderTarget& target) {
     }
     last = sy;
     const Color32* row = image.pixels.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(image.width);
+    if (runs.size() * 4 > static_cast<std::size_t>(w)) {  // short runs (scaled up): a texel at a time
+      for (int x = 0; x < w; ++x) out[x] = row[column[static_cast<std::size_t>(x)]];
+      continue;
+    }
     for (const Run& r : runs)
       std::memcpy(static_cast<void*>(out + r.x), row + column[static_cast<std::size_t>(r.x)],
                   static_cast<std::size_t>(r.count) * sizeof(Color32));
