@@ -310,14 +310,16 @@ void FillColor(const ColorClear& clear, RenderTarget& target) {
 
 void ClearDepthForCamera(const Camera& camera, RenderTarget& target) {
   if (camera.clearFlags == CameraClearFlags::Nothing || !target.consistent() || target.depthFar()) return;
-  const bool byRow = target.depthColumns.size() == static_cast<std::size_t>(target.height());
-  for (int y = target.depthFrom; y < target.depthTo; ++y) {
-    RenderTarget::Columns all{0, target.width()};
-    RenderTarget::Columns& c = byRow ? target.depthColumns[static_cast<std::size_t>(y)] : all;
-    if (c.from >= c.to) continue;
-    const auto row = target.depth.begin() + static_cast<std::ptrdiff_t>(y) * target.width();
-    std::fill(row + c.from, row + c.to, 1.0f);
-    c = {};
+  if (target.depthColumns.size() != static_cast<std::size_t>(target.height())) {
+    FillFar(target.depth);  // no boxes kept for its rows: all of it, leaving what is far already
+  } else {
+    for (int y = target.depthFrom; y < target.depthTo; ++y) {
+      RenderTarget::Columns& c = target.depthColumns[static_cast<std::size_t>(y)];
+      if (c.from >= c.to) continue;
+      const auto row = target.depth.begin() + static_cast<std::ptrdiff_t>(y) * target.width();
+      std::fill(row + c.from, row + c.to, 1.0f);
+      c = {};
+    }
   }
   target.depthFrom = target.depthTo = 0;
 }
