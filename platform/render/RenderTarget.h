@@ -30,7 +30,7 @@ struct RenderTarget {
   // columns depthColumns[row] (none, as made and as a camera's clear leaves it), so a clear fills
   // just those: most cameras draw only pictures and UI, which neither test nor write depth, and 3D
   // things cover a small part of the screen. The software rasteriser marks a draw's box before it
-  // writes depth; whoever writes `depth` otherwise calls DepthWritten too.
+  // writes depth; whoever writes `depth` otherwise calls DepthWritten or DepthWrittenAnywhere too.
   struct Columns {
     int from = 0, to = 0;
   };
@@ -49,6 +49,12 @@ struct RenderTarget {
       Columns& c = depthColumns[static_cast<std::size_t>(y)];
       c = c.from >= c.to ? Columns{fromColumn, toColumn} : Columns{std::min(c.from, fromColumn), std::max(c.to, toColumn)};
     }
+  }
+  // Depth written anywhere, in no box known: the next clear goes over all of it.
+  void DepthWrittenAnywhere() {
+    depthColumns.clear();
+    depthFrom = 0;
+    depthTo = height();
   }
   bool depthFar() const { return depthFrom >= depthTo; }
 };

@@ -444,6 +444,7 @@ TEST_F(SkyClearTest, TheDepthClearPutsEveryEntryAtTheFarPlane) {
   depth[17] = NAN;
   depth[18] = -0.0f;
   depth.back() = 0.5f;
+  target->DepthWrittenAnywhere();
   ClearDepthForCamera(*camera, *target);
   EXPECT_EQ(std::count(depth.begin(), depth.end(), 1.0f), static_cast<std::ptrdiff_t>(depth.size()));
 }
