@@ -1,6 +1,7 @@
 #include "platform/render/CameraClear.h"
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -205,11 +206,34 @@ void FillCameraImage(const Picture& image, RenderTarget& target) {
   for (int x = 0; x < w; ++x)
     column[static_cast<std::size_t>(x)] =
         std::clamp(static_cast<int>(x0 + (static_cast<float>(x) + 0.5f) / scale), 0, image.width - 1);
+  // Columns reading texels side by side are copied as runs, and a row reading the source row of the
+  // one before it is that row again: the same pixels as one texel at a time.
+  struct Run {
+    int x, count;
+  };
+  std::vector<Run> runs;
+  for (int x = 0; x < w; ++x) {
+    if (!runs.empty() && column[static_cast<std::size_t>(x)] == column[static_cast<std::size_t>(x) - 1] + 1) ++runs.back().count;
+    else runs.push_back({x, 1});
+  }
   Color32* out = target.color.pixels.data();
-  for (int y = 0; y < h; ++y) {
+  const std::size_t rowBytes = static_cast<std::size_t>(w) * sizeof(Color32);
+  int last = -1;
+  for (int y = 0; y < h; ++y, out += w) {
     const int sy = std::clamp(static_cast<int>(y0 + (static_cast<float>(y) + 0.5f) / scale), 0, image.height - 1);
+    if (sy == last) {
+      std::memcpy(static_cast<void*>(out), out - w, rowBytes);
+      continue;
+    }
+    last = sy;
     const Color32* row = image.pixels.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(image.width);
-    for (int x = 0; x < w; ++x) *out++ = row[column[static_cast<std::size_t>(x)]];
+    if (runs.size() * 4 > static_cast<std::size_t>(w)) {  // short runs (scaled up): a texel at a time
+      for (int x = 0; x < w; ++x) out[x] = row[column[static_cast<std::size_t>(x)]];
+      continue;
+    }
+    for (const Run& r : runs)
+      std::memcpy(static_cast<void*>(out + r.x), row + column[static_cast<std::size_t>(r.x)],
+                  static_cast<std::size_t>(r.count) * sizeof(Color32));
   }
 }
 
@@ -285,8 +309,19 @@ void FillColor(const ColorClear& clear, RenderTarget& target) {
 }
 
 void ClearDepthForCamera(const Camera& camera, RenderTarget& target) {
-  if (camera.clearFlags == CameraClearFlags::Nothing || !target.consistent()) return;
-  FillFar(target.depth);
+  if (camera.clearFlags == CameraClearFlags::Nothing || !target.consistent() || target.depthFar()) return;
+  if (target.depthColumns.size() != static_cast<std::size_t>(target.height())) {
+    FillFar(target.depth);  // no boxes kept for its rows: all of it, leaving what is far already
+  } else {
+    for (int y = target.depthFrom; y < target.depthTo; ++y) {
+      RenderTarget::Columns& c = target.depthColumns[static_cast<std::size_t>(y)];
+      if (c.from >= c.to) continue;
+      const auto row = target.depth.begin() + static_cast<std::ptrdiff_t>(y) * target.width();
+      std::fill(row + c.from, row + c.to, 1.0f);
+      c = {};
+    }
+  }
+  target.depthFrom = target.depthTo = 0;
 }
 
 void ClearForCamera(const Camera& camera, const std::optional<Projection>& projection, RenderTarget& target) {

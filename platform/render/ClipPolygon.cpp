@@ -1,5 +1,6 @@
 #include "platform/render/ClipPolygon.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -63,25 +64,47 @@ bool AllBeyondOnePlane(const Corner* corners, int count, PositionOf position) {
 
 }  // namespace
 
-ClipPolygon ClipConvex(ClipPolygon poly) {
+bool InsideViewVolume(const ClipPolygon& poly) {
+  if (poly.count < 3 || poly.count > ClipPolygon::kCapacity - 6) return false;
+  for (int i = 0; i < poly.count; ++i) {
+    const ClipVertex& v = poly.vertices[i];
+    if (!Finite(v)) return false;
+    for (int plane = 0; plane < 6; ++plane)
+      if (Distance(v.position, plane) < 0) return false;
+  }
+  return true;
+}
+
+namespace {
+void CopyCorners(const ClipPolygon& from, ClipPolygon& to) {
+  to.count = from.count;
+  std::copy(from.vertices.begin(), from.vertices.begin() + from.count, to.vertices.begin());
+}
+}  // namespace
+
+void ClipConvex(const ClipPolygon& polygon, ClipPolygon& out, ClipPolygon& scratch) {
   // Each plane adds at most one corner; refuse what could overflow the fixed capacity.
-  if (poly.count < 3 || poly.count > ClipPolygon::kCapacity - 6) {
-    poly.count = 0;
-    return poly;
+  out.count = 0;
+  if (polygon.count < 3 || polygon.count > ClipPolygon::kCapacity - 6) return;
+  for (int i = 0; i < polygon.count; ++i)
+    if (!Finite(polygon.vertices[i])) return;
+  // The steps go back and forth between the two, copying only the corners there are.
+  CopyCorners(polygon, out);
+  ClipPolygon* in = &out;
+  ClipPolygon* next = &scratch;
+  for (int plane = 0; plane < 6 && in->count > 0; ++plane) {
+    if (Inside(*in, plane)) continue;
+    ClipAgainst(*in, plane, *next);
+    std::swap(in, next);
   }
-  for (int i = 0; i < poly.count; ++i)
-    if (!Finite(poly.vertices[i])) {
-      poly.count = 0;
-      return poly;
-    }
-  ClipPolygon other;
-  for (int plane = 0; plane < 6 && poly.count > 0; ++plane) {
-    if (Inside(poly, plane)) continue;
-    ClipAgainst(poly, plane, other);
-    std::swap(poly, other);
-  }
-  if (poly.count < 3) poly.count = 0;
-  return poly;
+  if (in != &out) CopyCorners(*in, out);
+  if (out.count < 3) out.count = 0;
+}
+
+ClipPolygon ClipConvex(ClipPolygon poly) {
+  ClipPolygon out, scratch;
+  ClipConvex(poly, out, scratch);
+  return out;
 }
 
 bool OutsideView(const ClipVertex* corners, int count) {

@@ -28,10 +28,16 @@ struct ClipPolygon {
 // empty polygon. A cut point depends only on the two ends of its edge, never on which polygon the edge
 // belongs to, so neighbours that share an edge are cut at exactly the same point.
 ClipPolygon ClipConvex(ClipPolygon polygon);
+// The same into `out`, with `scratch` for the steps between: for a caller that keeps both, since a
+// polygon is a few hundred bytes to make and copy.
+void ClipConvex(const ClipPolygon& polygon, ClipPolygon& out, ClipPolygon& scratch);
 // Whether all the corners lie beyond one and the same of those planes, so that clipping leaves nothing
 // of them: a cheap test that lets a caller drop what lies wholly outside the view before any work on it.
 bool OutsideView(const ClipVertex* corners, int count);
 bool OutsideView(const Vector4* positions, int count);
+// Whether ClipConvex would give the polygon back as it is (three corners or more, all finite and
+// inside), so a caller may draw it without the copies.
+bool InsideViewVolume(const ClipPolygon& polygon);
 ClipPolygon ClipTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c);
 
 }  // namespace lotus

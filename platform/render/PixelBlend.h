@@ -61,6 +61,38 @@ inline void BlendScalar(Color32& dst, const Color& src) {
   bytes = static_cast<std::uint32_t>(_mm_cvtsi128_si32(packed));
   std::memcpy(static_cast<void*>(&dst), &bytes, sizeof bytes);
 }
+
+// Four texels over four pixels as the blit puts an untinted texel: a clear one leaves the pixel, an
+// opaque one is stored as it is, the rest are blended as BlendSse blends them, with the texel's
+// channels divided by 255 here (as correctly rounded as the table's). The pixels' bytes, in order;
+// `clear` gets the count of clear texels.
+[[gnu::always_inline]] inline __m128i BlendTexelsSse(__m128i texels, __m128i dst, int& clear) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128 k255 = _mm_set1_ps(255.0f), one = _mm_set1_ps(1.0f);
+  const __m128 rgb = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0)), alphaOne = _mm_setr_ps(0, 0, 0, 1.0f);
+  auto pixel = [&](__m128i t32, __m128i d32) {
+    const __m128 src = _mm_div_ps(_mm_cvtepi32_ps(t32), k255);
+    const __m128 a = _mm_shuffle_ps(src, src, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128 under = _mm_div_ps(_mm_cvtepi32_ps(d32), k255);
+    const __m128 mixed = _mm_add_ps(_mm_mul_ps(src, _mm_or_ps(_mm_and_ps(a, rgb), alphaOne)),
+                                    _mm_mul_ps(under, _mm_sub_ps(one, a)));
+    const __m128 unit = _mm_min_ps(_mm_max_ps(mixed, _mm_setzero_ps()), one);
+    return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(unit, k255), _mm_set1_ps(0.5f)));
+  };
+  const __m128i tLo = _mm_unpacklo_epi8(texels, zero), tHi = _mm_unpackhi_epi8(texels, zero);
+  const __m128i dLo = _mm_unpacklo_epi8(dst, zero), dHi = _mm_unpackhi_epi8(dst, zero);
+  const __m128i first = _mm_packs_epi32(pixel(_mm_unpacklo_epi16(tLo, zero), _mm_unpacklo_epi16(dLo, zero)),
+                                        pixel(_mm_unpackhi_epi16(tLo, zero), _mm_unpackhi_epi16(dLo, zero)));
+  const __m128i second = _mm_packs_epi32(pixel(_mm_unpacklo_epi16(tHi, zero), _mm_unpacklo_epi16(dHi, zero)),
+                                         pixel(_mm_unpackhi_epi16(tHi, zero), _mm_unpackhi_epi16(dHi, zero)));
+  const __m128i blended = _mm_packus_epi16(first, second);
+  const __m128i alpha = _mm_srli_epi32(texels, 24);  // byte 3 of each pixel's word (x86 is little-endian)
+  const __m128i opaque = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255)), none = _mm_cmpeq_epi32(alpha, zero);
+  const int noneBits = _mm_movemask_ps(_mm_castsi128_ps(none));
+  clear = (noneBits & 1) + ((noneBits >> 1) & 1) + ((noneBits >> 2) & 1) + (noneBits >> 3);
+  const __m128i mixedLanes = _mm_andnot_si128(_mm_or_si128(opaque, none), blended);
+  return _mm_or_si128(_mm_or_si128(_mm_and_si128(opaque, texels), _mm_and_si128(none, dst)), mixedLanes);
+}
 #endif
 
 [[gnu::always_inline]] inline void Blend(Color32& dst, const Color& src) {

@@ -5,7 +5,10 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <new>
 #include <optional>
+#include <type_traits>
+#include <span>
 #include <utility>
 #include <vector>
 #if defined(__SSE2__)
@@ -13,8 +16,10 @@
 #endif
 
 #include "platform/render/Camera.h"
+#include "platform/render/FirstLayer.h"
 #include "platform/render/PixelBlend.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/SpanRecording.h"
 #include "platform/render/TextureSampler.h"
 
 namespace lotus {
@@ -373,6 +378,12 @@ bool BytesRoundTrip() {
 
 }  // namespace
 
+namespace {
+// Below these a triangle's rows are worked out every time rather than recorded.
+constexpr std::size_t kRecordMinColumns = 64;
+constexpr std::int64_t kRecordMinRows = 32;
+}  // namespace
+
 // A picture of one flat colour on a screen-aligned quad without depth (the camera picture behind the
 // view, a raw image, a sprite, a glyph). Each row's texel spans are its own, stepped from its first
 // pixel as the per-pixel work steps them; but rows starting at the same column have the same spans,
@@ -394,9 +405,16 @@ struct detail::BlitColumns {
   };
   Across across[2];
 
-  void Begin(std::int64_t firstColumn, std::int64_t lastColumn) {
+  SpanRecordings recordings;  // what the rows of recent large triangles did, to do again
+
+  // A triangle's columns; its rows, the picture's width and how it is sampled decide whether what
+  // its rows do is worth recording (bilinear only: the nearest texels are not recorded).
+  void Begin(const std::array<std::int64_t, 6>& corners, std::int64_t firstColumn, std::int64_t lastColumn,
+             std::int64_t rows, const TexelGrid& grid, TextureWrap wrap, bool bilinear) {
     origin = firstColumn;
     const std::size_t size = static_cast<std::size_t>(lastColumn - firstColumn + 1);
+    recordings.Begin({corners, firstColumn, size, grid.width, static_cast<int>(wrap)},
+                     bilinear && size >= kRecordMinColumns && rows >= kRecordMinRows);
     from = size;
     made = false;
     spans.resize(size);
@@ -412,6 +430,15 @@ struct detail::BlitColumns {
   // w) at its first pixel; a mix kept for a column whose span changes is made again.
   void Columns(const TexelGrid& grid, std::int64_t lo, float u, float stepU, float w, TextureWrap wrap) {
     const std::size_t start = static_cast<std::size_t>(lo - origin);
+    std::span<const SpanChange> changes;
+    if (recordings.Next({lo, std::bit_cast<std::uint32_t>(u), std::bit_cast<std::uint32_t>(stepU),
+                         std::bit_cast<std::uint32_t>(w)},
+                        changes)) {
+      for (const SpanChange& c : changes) Take(grid, c.column, c.span);
+      from = start;
+      made = true;
+      return;
+    }
     if (start == from && made) return;  // the last row started here too: the same spans
     made = true;
     SpansAlong(u, stepU, w, grid.width, wrap, spans.size() - start, fresh.data() + start, nearest.data() + start);
@@ -435,14 +462,17 @@ struct detail::BlitColumns {
   // Columns [begin, end) take the fresh spans, and the mixes kept for them are made again.
   void Remake(const TexelGrid& grid, std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
-      const TexelSpan s = fresh[i];
-      spans[i] = s;
-      for (Across& a : across)
-        if (a.texelRow >= 0 && i >= a.from) {
-          const Color32* row = &grid.at(0, a.texelRow);
-          a.mixed[i] = MixAcross(row[s.first], row[s.second], s.weight);
-        }
+      Take(grid, i, fresh[i]);
+      recordings.Changed(i, fresh[i]);
     }
+  }
+  void Take(const TexelGrid& grid, std::size_t i, const TexelSpan s) {
+    spans[i] = s;
+    for (Across& a : across)
+      if (a.texelRow >= 0 && i >= a.from) {
+        const Color32* row = &grid.at(0, a.texelRow);
+        a.mixed[i] = MixAcross(row[s.first], row[s.second], s.weight);
+      }
   }
 
   // The step across of texel row `y` at every column from `start`, made where it is not kept; `keep`
@@ -504,13 +534,21 @@ std::uint64_t BlitSpan(const Span& span, const Color& flat, const detail::TexelS
   std::uint64_t written = 0;
   int i = 0;
 #if defined(__SSE2__)
-  // Four texels mixed up at once; untinted and all opaque, they are the four pixels as they stand.
+  // Four texels mixed up at once; untinted and all opaque, they are the four pixels as they stand,
+  // and untinted otherwise they are put four at a time too.
   if (top != nullptr)
     for (; i + 4 <= count; i += 4) {
       const __m128i texels = detail::MixUpFour(top + i, bottom + i, y.weight);
       if (!kTinted && (_mm_movemask_epi8(_mm_cmpeq_epi8(texels, _mm_set1_epi8(-1))) & 0x8888) == 0x8888) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), texels);
         written += 4;
+        continue;
+      }
+      if constexpr (!kTinted) {
+        __m128i* const at = reinterpret_cast<__m128i*>(pixels + i);
+        int clear = 0;
+        _mm_storeu_si128(at, detail::BlendTexelsSse(texels, _mm_loadu_si128(at), clear));
+        written += static_cast<std::uint64_t>(4 - clear);
         continue;
       }
       alignas(16) Color32 four[4];
@@ -544,6 +582,8 @@ std::uint64_t Blit(detail::BlitColumns& c, const Span& span, const DrawState& st
 
 // Below this many pixels a triangle's table costs more than blending each pixel.
 constexpr std::int64_t kFlatTableMinPixels = 512;
+// Below this many pixels a triangle is drawn without asking whether its picture is all clear.
+constexpr std::int64_t kClearScanMinPixels = 4096;
 
 }  // namespace
 
@@ -556,10 +596,12 @@ constexpr double kTexelDrift = 1.0 / 1024;
 
 }  // namespace
 
+// Every member is set for each corner drawn (DrawPolygon), so a polygon's array of them is left
+// unset when made: zeroing it cost more than many small triangles' own setup.
 struct Rasterizer::Corner {
-  std::int64_t X = 0, Y = 0;  // subpixels
-  double x = 0, y = 0;        // pixels, the snapped position
-  float attr[kAttributes] = {};
+  std::int64_t X, Y;  // subpixels
+  double x, y;        // pixels, the snapped position
+  float attr[kAttributes];
 };
 
 // A quad facing the camera (a camera-space canvas: the camera picture behind the view, a panel) has
@@ -610,25 +652,22 @@ bool Rasterizer::Usable(const RenderTarget& target) {
 
 void Rasterizer::DrawTriangle(RenderTarget& target, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
                               const DrawState& state) {
-  ClipPolygon poly;
-  poly.vertices[0] = a;
-  poly.vertices[1] = b;
-  poly.vertices[2] = c;
-  poly.count = 3;
-  DrawPolygon(target, poly, state);
+  // Into a kept polygon: making one sets all its corners.
+  triangle_.vertices[0] = a;
+  triangle_.vertices[1] = b;
+  triangle_.vertices[2] = c;
+  triangle_.count = 3;
+  DrawPolygon(target, triangle_, state);
 }
 
 namespace {
-
-bool AllOpaque(const Picture& picture) {
-  return std::all_of(picture.pixels.begin(), picture.pixels.end(), [](const Color32& c) { return c.a == 255; });
-}
 
 // Whether the polygon writes every pixel of a width × height target with alpha 1: a rectangle of the
 // screen reaching past every edge, one w and one colour at every corner (so clipping keeps both
 // exactly and no attribute varies), opaque in the colour the triangles recover from it times the tint
 // and in every texel, and no depth test to turn a pixel away.
-bool WritesEveryPixelOpaque(const ClipPolygon& polygon, const DrawState& state, int width, int height) {
+bool WritesEveryPixelOpaque(const ClipPolygon& polygon, const DrawState& state, int width, int height,
+                            PictureAlpha& texels) {
   if (polygon.count != 4 || state.depthTest) return false;
   const ClipVertex& first = polygon.vertices[0];
   const float w = first.position.w;
@@ -657,7 +696,7 @@ bool WritesEveryPixelOpaque(const ClipPolygon& polygon, const DrawState& state, 
   // The alpha as FillTriangle recovers it from the corner (alpha / w, times w).
   const float alpha = (first.color.a * invW) * (1.0f / invW) * state.tint.a;
   if (!(alpha >= 1.0f)) return false;
-  return state.texture == nullptr || !detail::Sampleable(*state.texture) || AllOpaque(*state.texture);
+  return state.texture == nullptr || !detail::Sampleable(*state.texture) || texels.AllOpaque(*state.texture);
 }
 
 }  // namespace
@@ -672,27 +711,72 @@ void Rasterizer::Flush() {
   if (clearTarget_ == nullptr) return;
   RenderTarget& target = *clearTarget_;
   clearTarget_ = nullptr;
+  alpha_.Forget(target.color);
+  layer_.Forget(target.color);
   FillColor(clear_, target);
   clear_ = {};
 }
 
-void Rasterizer::SettleClear(const RenderTarget& target, const ClipPolygon& polygon, const DrawState& state) {
-  if (clearTarget_ == nullptr) return;
+bool Rasterizer::SettleClear(RenderTarget& target, const ClipPolygon& polygon, const DrawState& state) {
+  if (clearTarget_ == nullptr) return false;
   if (state.texture == &clearTarget_->color) Flush();  // a camera's picture drawn from: it must be there
-  if (clearTarget_ != &target) return;
-  if (WritesEveryPixelOpaque(polygon, state, target.width(), target.height())) {
+  if (clearTarget_ != &target) return false;
+  if (WritesEveryPixelOpaque(polygon, state, target.width(), target.height(), alpha_)) {
     clearTarget_ = nullptr;
     clear_ = {};
     ++clearsLeftOut_;
-    return;
+    return TakeAsClear(target, polygon, state) || TakeKeptLayer(target, polygon, state);
   }
   Flush();
+  return false;
+}
+
+// A flat colour over every pixel, written opaquely, is itself a solid clear: it waits in the place of
+// the one it left out, so a picture over the whole screen drawn next (a backdrop colour under a
+// background picture) leaves it out in turn. Only where a clear was waiting, so inside a picture
+// whose close fills it.
+bool Rasterizer::TakeAsClear(RenderTarget& target, const ClipPolygon& polygon, const DrawState& state) {
+  if (state.depthWrite || (state.texture != nullptr && detail::Sampleable(*state.texture))) return false;
+  // The colour as FillTriangle recovers it from the first corner (colour / w, times w) and tints it;
+  // clipping keeps a colour and a w that are the same at every corner exactly.
+  const ClipVertex& v = polygon.vertices[0];
+  const float invW = 1.0f / v.position.w, w = 1.0f / invW;
+  auto channel = [&](float c, float tint) { return ToByte(c * invW * w * tint); };
+  ColorClear solid;
+  solid.kind = ColorClear::Kind::Solid;
+  solid.solid = {channel(v.color.r, state.tint.r), channel(v.color.g, state.tint.g), channel(v.color.b, state.tint.b),
+                 255};
+  DeferClear(target, std::move(solid));
+  pixelsWritten_ += static_cast<std::uint64_t>(target.width()) * static_cast<std::uint64_t>(target.height());
+  return true;
+}
+
+// A picture over every pixel, drawn as the last frame drew it: its kept pixels (FirstLayer.h).
+bool Rasterizer::TakeKeptLayer(RenderTarget& target, const ClipPolygon& polygon, const DrawState& state) {
+  if (state.depthWrite || state.texture == nullptr || !detail::Sampleable(*state.texture)) return false;
+  std::vector<std::uint8_t> key = FirstLayer::Key(polygon, state, target.width(), target.height());
+  std::uint64_t written = 0;
+  if (layer_.Take(key, target.color.pixels, written)) {
+    pixelsWritten_ += written;
+    ++layersCopied_;
+    return true;
+  }
+  if (layer_.Worth(key)) capture_ = std::move(key);
+  return false;
 }
 
 void Rasterizer::DrawPolygon(RenderTarget& target, const ClipPolygon& polygon, const DrawState& state) {
   if (!Usable(target)) return;
-  SettleClear(target, polygon, state);
-  const ClipPolygon clipped = ClipConvex(polygon);
+  if (SettleClear(target, polygon, state)) return;
+  alpha_.Forget(target.color);
+  layer_.Forget(target.color);
+  // A layer SettleClear found worth keeping is kept once drawn (and dropped if the draw returns early).
+  const std::vector<std::uint8_t> capture = std::move(capture_);
+  capture_.clear();
+  const std::uint64_t before = pixelsWritten_;
+  const bool inside = InsideViewVolume(polygon);
+  if (!inside) ClipConvex(polygon, clipped_, clipScratch_);
+  const ClipPolygon& clipped = inside ? polygon : clipped_;
   if (clipped.count < 3) return;
   const double w = target.width();
   const double h = target.height();
@@ -718,9 +802,30 @@ void Rasterizer::DrawPolygon(RenderTarget& target, const ClipPolygon& polygon, c
     k.attr[kB] = v.color.b * invW;
     k.attr[kA] = v.color.a * invW;
   }
+  if (state.depthWrite) MarkDepthWritten(target, corners.data(), clipped.count);
   for (int i = 1; i + 1 < clipped.count; ++i)
     FillTriangle(target, corners[0], corners[static_cast<std::size_t>(i)], corners[static_cast<std::size_t>(i) + 1],
                  state);
+  if (!capture.empty()) layer_.Keep(capture, state.texture->stamp(), target.color.pixels, pixelsWritten_ - before);
+}
+
+// The box of pixel centres the polygon may cover, as FillTriangle finds it.
+void Rasterizer::MarkDepthWritten(RenderTarget& target, const Corner* corners, int count) {
+  std::int64_t minX = corners[0].X, maxX = corners[0].X, minY = corners[0].Y, maxY = corners[0].Y;
+  for (int i = 1; i < count; ++i) {
+    minX = std::min(minX, corners[i].X);
+    maxX = std::max(maxX, corners[i].X);
+    minY = std::min(minY, corners[i].Y);
+    maxY = std::max(maxY, corners[i].Y);
+  }
+  auto first = [](std::int64_t lowest, int size) {
+    return static_cast<int>(std::clamp<std::int64_t>(CeilDiv(lowest - kHalf, kSubpixels), 0, size));
+  };
+  auto end = [](std::int64_t highest, int size) {
+    return static_cast<int>(std::clamp<std::int64_t>(FloorDiv(highest - kHalf, kSubpixels) + 1, 0, size));
+  };
+  target.DepthWritten(first(minY, target.height()), end(maxY, target.height()), first(minX, target.width()),
+                      end(maxX, target.width()));
 }
 
 void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corner& b, const Corner& c,
@@ -749,6 +854,14 @@ void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corne
   const std::int64_t colLo = std::max<std::int64_t>(0, CeilDiv(minX - kHalf, kSubpixels));
   const std::int64_t colHi = std::min<std::int64_t>(width - 1, FloorDiv(maxX - kHalf, kSubpixels));
   if (rowLo > rowHi || colLo > colHi) return;
+  // A blended picture clear in every texel writes nothing, in colour or depth (a render target whose
+  // camera saw nothing this frame, shown full screen); small ones are not worth the look.
+  const std::int64_t box = (rowHi - rowLo + 1) * (colHi - colLo + 1);
+  if (shortcuts && state.blend && box >= kClearScanMinPixels && state.texture != nullptr &&
+      detail::Sampleable(*state.texture) && alpha_.AllClear(*state.texture)) {
+    ++clearDrawsLeftOut_;
+    return;
+  }
 
   // Attribute planes A(x, y) = A0 + gx (x − x0) + gy (y − y0), from the snapped positions.
   const double ex1 = v1->x - v0->x, ey1 = v1->y - v0->y, ex2 = v2->x - v0->x, ey2 = v2->y - v0->y;
@@ -786,16 +899,21 @@ void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corne
   const SpanShader shade = ShaderFor(textured, varyingColor, state.blend, affine, shortcuts);
   // Opaque drawing of a flat colour writes it whatever its alpha, as the blend does at alpha 1.
   const bool flatFill = shortcuts && !textured && !varyingColor &&
-                        (!state.blend || (rowHi - rowLo + 1) * (colHi - colLo + 1) >= kFlatTableMinPixels);
-  std::optional<FlatFill> fill;
-  if (flatFill) fill.emplace(state.blend ? flat : Color{flat.r, flat.g, flat.b, 1.0f});
+                        (!state.blend || box >= kFlatTableMinPixels);
+  // Made only where it is used: an empty std::optional of it zeroed its 4 KiB of tables for every
+  // triangle, more than a small triangle's own work.
+  static_assert(std::is_trivially_destructible_v<FlatFill>);
+  alignas(FlatFill) unsigned char fillSpace[sizeof(FlatFill)];
+  const FlatFill* fill =
+      flatFill ? new (fillSpace) FlatFill(state.blend ? flat : Color{flat.r, flat.g, flat.b, 1.0f}) : nullptr;
   const bool blit = shortcuts && textured && affine && !varyingColor && state.blend && !state.depthTest &&
                     !state.depthWrite && gx[kV] == 0 && gy[kU] == 0;
   detail::TexelGrid grid{nullptr, 0, 0};
   if (blit) {
     grid = {state.texture->pixels.data(), state.texture->width, state.texture->height};
     if (!blit_) blit_.reset(new detail::BlitColumns);
-    blit_->Begin(colLo, colHi);
+    blit_->Begin({v0->X, v0->Y, v1->X, v1->Y, v2->X, v2->Y}, colLo, colHi, rowHi - rowLo + 1, grid, state.wrap,
+                 state.filter != TextureFilter::Nearest);
   }
 
   Color32* pixels = target.color.pixels.data();

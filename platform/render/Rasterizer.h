@@ -12,10 +12,13 @@
 // source-over (rgb = src·a + dst·(1 − a), alpha = a + dst·(1 − a)).
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/render/CameraClear.h"
 #include "platform/render/ClipPolygon.h"
+#include "platform/render/FirstLayer.h"
 #include "platform/render/Material.h"
+#include "platform/render/PictureAlpha.h"
 #include "platform/render/Projection.h"
 #include "platform/render/Rect.h"
 #include "platform/render/RenderTarget.h"
@@ -72,17 +75,23 @@ class Rasterizer {
   // every pixel with an opaque colour (a screen-filling rectangle of an opaque picture or colour,
   // without depth test) leaves it out, any other draw into it or from it fills it first, and so does
   // Flush(). A later clear of another target fills this one first; one of the same target takes its
-  // place. Kept only within a picture: the backend flushes it when the target's picture closes.
+  // place, and so does a flat opaque colour drawn over every pixel without depth. Kept only within a
+  // picture: the backend flushes it when the target's picture closes.
   void DeferClear(RenderTarget& target, ColorClear clear);
   void Flush();
   void Flush(const RenderTarget& target) {
     if (clearTarget_ == &target) Flush();
   }
 
-  // Pixels written since this rasteriser was made; for tests and measurements.
+  // Pixels written since this rasteriser was made; for tests and measurements. A flat colour over
+  // every pixel taken as the waiting clear counts as written.
   std::uint64_t pixelsWritten() const { return pixelsWritten_; }
   // Colour clears left out under a draw that covered them.
   std::uint64_t clearsLeftOut() const { return clearsLeftOut_; }
+  // Pictures over every pixel copied from the kept layer (FirstLayer.h) rather than drawn.
+  std::uint64_t layersCopied() const { return layersCopied_; }
+  // Blended triangles of a picture clear in every texel, left out since they would write nothing.
+  std::uint64_t clearDrawsLeftOut() const { return clearDrawsLeftOut_; }
 
   // The shortcuts (one 1/w per span where it is constant, one texel row per span where v is, a table
   // or a fill for a flat colour) give the same bytes as the per-pixel work; switched off, every pixel
@@ -93,13 +102,25 @@ class Rasterizer {
   struct Corner;
   void FillTriangle(RenderTarget& target, const Corner& a, const Corner& b, const Corner& c, const DrawState& state);
   bool Usable(const RenderTarget& target);
+  static void MarkDepthWritten(RenderTarget& target, const Corner* corners, int count);
   static void SnapFacing(const Corner& origin, std::int64_t rows, std::int64_t cols, const Picture* texture,
                          double gx[], double gy[]);
 
-  void SettleClear(const RenderTarget& target, const ClipPolygon& polygon, const DrawState& state);
+  // Whether the draw was taken as the waiting clear (and so is done).
+  bool SettleClear(RenderTarget& target, const ClipPolygon& polygon, const DrawState& state);
+  bool TakeAsClear(RenderTarget& target, const ClipPolygon& polygon, const DrawState& state);
+  bool TakeKeptLayer(RenderTarget& target, const ClipPolygon& polygon, const DrawState& state);
 
   std::uint64_t pixelsWritten_ = 0;
   std::uint64_t clearsLeftOut_ = 0;
+  std::uint64_t clearDrawsLeftOut_ = 0;
+  std::uint64_t layersCopied_ = 0;
+  PictureAlpha alpha_;
+  FirstLayer layer_;
+  std::vector<std::uint8_t> capture_;  // the key of the layer DrawPolygon is to keep once drawn
+  // Scratch: a triangle drawn, and a polygon that reaches out of the view clipped, kept since making
+  // one costs more than a small triangle's setup.
+  ClipPolygon triangle_, clipped_, clipScratch_;
   RenderTarget* clearTarget_ = nullptr;  // the target of the waiting clear, within one picture
   ColorClear clear_;
   WarnOnce warn_;

@@ -26,6 +26,37 @@ struct RenderTarget {
 
   Picture color;
   std::vector<float> depth;  // 0 at the near plane, 1 at the far plane
+  // Where depth may be nearer than the far plane: rows [depthFrom, depthTo), and in each of them the
+  // columns depthColumns[row] (none, as made and as a camera's clear leaves it), so a clear fills
+  // just those: most cameras draw only pictures and UI, which neither test nor write depth, and 3D
+  // things cover a small part of the screen. The software rasteriser marks a draw's box before it
+  // writes depth; whoever writes `depth` otherwise calls DepthWritten or DepthWrittenAnywhere too.
+  struct Columns {
+    int from = 0, to = 0;
+  };
+  int depthFrom = 0, depthTo = 0;
+  std::vector<Columns> depthColumns;  // per row; empty until depth is written
+  void DepthWritten(int fromRow, int toRow, int fromColumn, int toColumn) {
+    fromRow = std::max(fromRow, 0);
+    toRow = std::min(toRow, height());
+    fromColumn = std::max(fromColumn, 0);
+    toColumn = std::min(toColumn, width());
+    if (fromRow >= toRow || fromColumn >= toColumn) return;
+    if (depthColumns.size() != static_cast<std::size_t>(height())) depthColumns.assign(static_cast<std::size_t>(height()), {});
+    depthFrom = depthFar() ? fromRow : std::min(depthFrom, fromRow);
+    depthTo = std::max(depthTo, toRow);
+    for (int y = fromRow; y < toRow; ++y) {
+      Columns& c = depthColumns[static_cast<std::size_t>(y)];
+      c = c.from >= c.to ? Columns{fromColumn, toColumn} : Columns{std::min(c.from, fromColumn), std::max(c.to, toColumn)};
+    }
+  }
+  // Depth written anywhere, in no box known: the next clear goes over all of it.
+  void DepthWrittenAnywhere() {
+    depthColumns.clear();
+    depthFrom = 0;
+    depthTo = height();
+  }
+  bool depthFar() const { return depthFrom >= depthTo; }
 };
 
 }  // namespace lotus

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 #include "media/PictureTesting.h"
 #include "platform/render/CameraClear.h"
@@ -311,6 +314,42 @@ TEST(RasterizerShortcuts, AFlatSourceBlendedAsALineGivesTheBlendOfEveryByte) {
   EXPECT_GE(fitted, static_cast<int>(sources.size()) * 9 / 10) << "of " << sources.size();
 }
 
+#if defined(__SSE2__)
+TEST(RasterizerShortcuts, FourTexelsPutAtOnceArePutOneByOne) {
+  // Every texel alpha over every byte beneath, four pixels at a time, against the one-pixel rule: a
+  // clear texel leaves the pixel, an opaque one is stored, the rest blended from the unit bytes.
+  int wrong = 0, counted = 0;
+  for (int a = 0; a < 256; ++a)
+    for (int d = 0; d < 256; d += 4) {
+      alignas(16) Color32 texels[4], under[4], out[4];
+      int expectedClear = 0;
+      for (int j = 0; j < 4; ++j) {
+        const int alpha = j == 0 ? a : (a * 37 + j * 91) % 256;  // lanes of mixed kinds side by side
+        texels[j] = {static_cast<std::uint8_t>((d + j) * 3), static_cast<std::uint8_t>(255 - d - j),
+                     static_cast<std::uint8_t>(a ^ d), static_cast<std::uint8_t>(alpha)};
+        under[j] = {static_cast<std::uint8_t>(d + j), static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(j * 60),
+                    static_cast<std::uint8_t>(255 - d)};
+        expectedClear += alpha == 0;
+      }
+      int clear = -1;
+      const __m128i got = detail::BlendTexelsSse(_mm_load_si128(reinterpret_cast<const __m128i*>(texels)),
+                                                 _mm_load_si128(reinterpret_cast<const __m128i*>(under)), clear);
+      _mm_store_si128(reinterpret_cast<__m128i*>(out), got);
+      counted += clear != expectedClear;
+      const auto& unit = detail::UnitBytes();
+      for (int j = 0; j < 4; ++j) {
+        Color32 slow = under[j];
+        const Color32 t = texels[j];
+        if (t.a == 255) slow = t;
+        else if (t.a != 0) detail::BlendScalar(slow, Color{unit[t.r], unit[t.g], unit[t.b], unit[t.a]});
+        wrong += out[j].r != slow.r || out[j].g != slow.g || out[j].b != slow.b || out[j].a != slow.a;
+      }
+    }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(counted, 0) << "the clear texels counted";
+}
+#endif
+
 TEST(RasterizerShortcuts, APictureOnTheScreenIsBlittedAsEachPixelWouldBeDrawn) {
   // The camera picture behind the view: a full-screen quad of a picture, scaled up; and the same with
   // clear and half-clear texels, which must be skipped and blended as before; untinted, and tinted
@@ -405,6 +444,7 @@ TEST_F(SkyClearTest, TheDepthClearPutsEveryEntryAtTheFarPlane) {
   depth[17] = NAN;
   depth[18] = -0.0f;
   depth.back() = 0.5f;
+  target->DepthWrittenAnywhere();
   ClearDepthForCamera(*camera, *target);
   EXPECT_EQ(std::count(depth.begin(), depth.end(), 1.0f), static_cast<std::ptrdiff_t>(depth.size()));
 }
