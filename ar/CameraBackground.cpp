@@ -90,7 +90,9 @@ void CameraBackground::ShowFrame() {
   if (!frame || frame == mShownFrame) return;
   RawImage* image = background.Get();
   if (image == nullptr) return;
-  image->texture = std::make_shared<Picture>(*frame);
+  // Shown as it is: the camera's pictures are never written once delivered (a frame goes back to the
+  // feed's pool only when nothing holds it), and a copy would cost a frame's worth of memory each time.
+  image->texture = frame;
   mShownFrame = std::move(frame);
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/VirtualDevice.h"
 #include "platform/render/RenderService.h"
 #include "tools/host/Directive.h"
 #include "tools/host/Scenario.h"
@@ -118,6 +119,11 @@ void RunScene(benchmark::State& state, const SceneCase& scene, bool render) {
   table.Add({"measure", "", "times frames for the benchmark", [](const host::Args&) { return std::nullopt; },
              [&](host::Scenario& s, const host::Args&) {
                for (auto _ : state) {
+                 // A phone's camera gives a new frame every frame; its conversion is the host thread's
+                 // (bench_CameraFrameIn), so it is left out of the frame's time.
+                 state.PauseTiming();
+                 s.module().Run([] { VirtualDevice::Current().DeliverCameraFrameAgain(); });
+                 state.ResumeTiming();
                  if (render) s.module().Run([] { Engine::Current().Service<RenderService>().RequestScreenFrame(); });
                  const auto start = std::chrono::steady_clock::now();
                  s.Frame();

@@ -138,6 +138,9 @@ class VirtualDevice {
   // sends the picture again with it. False, with the feed's log line, for a frame the feed refuses.
   bool DeliverCameraPictureFile(const std::string& path, std::string* why = nullptr);
   bool SetCameraFrameRotation(int degrees);
+  // The picture delivered last, sent again as the camera's next frame: a live camera gives a new
+  // frame every frame even where it sees the same. False without one.
+  bool DeliverCameraFrameAgain() { return delivered_ != nullptr && DeliverCameraPicture(); }
   // A key as a host presses it (KeyNameOfCode's names): through the device feed, for the next frame.
   void Key(std::string_view name, bool down);
   void SetMicrophones(std::vector<std::string> names);

@@ -1,19 +1,28 @@
 #include "platform/render/PictureAlpha.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace lotus {
 
 bool PictureAlpha::ScanAllAlpha(const Picture& picture, std::uint8_t alpha) {
   const Color32* texels = picture.pixels.data();
   const std::size_t n = picture.pixels.size();
-  // A block at a time without a branch per texel, so the loop vectorises; the answer is known at
-  // the first block that differs.
-  constexpr std::size_t kBlock = 64;
+  // Two texels a word, their alpha bytes masked out and compared in a block without a branch per
+  // word, so the loop vectorises; the answer is known at the first block that differs. The masks are
+  // made from texels, so the byte order of the machine does not matter.
+  const Color32 maskPair[2] = {{0, 0, 0, 255}, {0, 0, 0, 255}};
+  const Color32 wantPair[2] = {{0, 0, 0, alpha}, {0, 0, 0, alpha}};
+  std::uint64_t mask = 0, want = 0;
+  std::memcpy(&mask, maskPair, sizeof mask);
+  std::memcpy(&want, wantPair, sizeof want);
+  constexpr std::size_t kBlock = 64;  // texels
   std::size_t i = 0;
   for (; i + kBlock <= n; i += kBlock) {
-    unsigned differs = 0;
-    for (std::size_t k = 0; k < kBlock; ++k) differs |= static_cast<unsigned>(texels[i + k].a ^ alpha);
+    std::uint64_t words[kBlock / 2];
+    std::memcpy(words, texels + i, sizeof words);
+    std::uint64_t differs = 0;
+    for (const std::uint64_t w : words) differs |= (w & mask) ^ want;
     if (differs != 0) return false;
   }
   for (; i < n; ++i)

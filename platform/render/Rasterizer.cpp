@@ -506,6 +506,8 @@ struct detail::BlitColumns {
 
 void detail::BlitColumnsDeleter::operator()(BlitColumns* columns) const { delete columns; }
 
+std::size_t Rasterizer::keptSpanBytes() const { return blit_ ? blit_->recordings.bytes() : 0; }
+
 namespace {
 
 // kTinted: the texel times a flat colour other than white; untinted, an opaque texel is stored as

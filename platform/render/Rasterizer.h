@@ -22,6 +22,7 @@
 #include "platform/render/Projection.h"
 #include "platform/render/Rect.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/render/SpanRecording.h"
 #include "platform/core/WarnOnce.h"
 
 namespace lotus {
@@ -92,6 +93,9 @@ class Rasterizer {
   std::uint64_t layersCopied() const { return layersCopied_; }
   // Blended triangles of a picture clear in every texel, left out since they would write nothing.
   std::uint64_t clearDrawsLeftOut() const { return clearDrawsLeftOut_; }
+  // What the blit's span recordings hold (SpanRecording.h), at most kKeptSpanBytes.
+  std::size_t keptSpanBytes() const;
+  static constexpr std::size_t kKeptSpanBytes = detail::SpanRecordings::kBoundBytes;
 
   // The shortcuts (one 1/w per span where it is constant, one texel row per span where v is, a table
   // or a fill for a flat colour) give the same bytes as the per-pixel work; switched off, every pixel

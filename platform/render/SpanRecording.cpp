@@ -51,6 +51,14 @@ void SpanRecordings::Decide(const SpanRowKey& row) {
   mode_ = Mode::Record;
 }
 
+std::size_t SpanRecordings::bytes() const {
+  std::size_t total = 0;
+  for (const Recording& r : kept_)
+    total += r.rows.capacity() * sizeof(SpanRowKey) + r.begins.capacity() * sizeof(std::uint32_t) +
+             r.changes.capacity() * sizeof(SpanChange);
+  return total;
+}
+
 bool SpanRecordings::Next(const SpanRowKey& row, std::span<const SpanChange>& changes) {
   if (mode_ == Mode::Undecided) Decide(row);
   if (mode_ == Mode::Replay) {
@@ -70,6 +78,11 @@ bool SpanRecordings::Next(const SpanRowKey& row, std::span<const SpanChange>& ch
   }
   if (mode_ == Mode::Record) {
     Recording& r = kept_[current_];
+    if (r.rows.size() >= kMaxRows) {
+      r.Clear();
+      mode_ = Mode::Off;
+      return false;
+    }
     r.rows.push_back(row);
     r.begins.push_back(static_cast<std::uint32_t>(r.changes.size()));
   }

@@ -47,9 +47,16 @@ class SpanRecordings {
   bool Next(const SpanRowKey& row, std::span<const SpanChange>& changes);
   void Changed(std::size_t column, const TexelSpan& span);
 
-  // Recordings kept, and the most changes one may hold (beyond it the triangle is not kept).
-  static constexpr std::size_t kKept = 32;
+  // The memory the recordings hold, and the most they can hold: a bounded cache, which a judge of
+  // memory growth sets aside.
+  std::size_t bytes() const;
+
+  // Recordings kept, and the most changes and rows one may hold (beyond them the triangle is not kept).
+  static constexpr std::size_t kKept = 8;
   static constexpr std::size_t kMaxChanges = 1 << 18;
+  static constexpr std::size_t kMaxRows = 1 << 13;
+  static constexpr std::size_t kBoundBytes =
+      kKept * (kMaxChanges * sizeof(SpanChange) + kMaxRows * (sizeof(SpanRowKey) + sizeof(std::uint32_t)));
 
  private:
   struct Recording {
@@ -58,10 +65,12 @@ class SpanRecordings {
     std::vector<std::uint32_t> begins;  // per row, where its changes begin
     std::vector<SpanChange> changes;
     std::uint64_t used = 0;
+    // Its memory goes too: a slot is taken over by triangles of every size, and a slot that kept the
+    // largest one's capacity would hold it for as long as the module runs.
     void Clear() {
-      rows.clear();
-      begins.clear();
-      changes.clear();
+      rows = {};
+      begins = {};
+      changes = {};
     }
   };
   enum class Mode { Off, Undecided, Replay, Record };

@@ -6,7 +6,9 @@
 #include <ostream>
 #include <streambuf>
 
+#include "platform/engine/Engine.h"
 #include "platform/render/GlyphCache.h"
+#include "platform/render/RenderService.h"
 #include "platform/render/SharedFont.h"
 #include "tools/host/Directive.h"
 #include "tools/host/Scenario.h"
@@ -134,6 +136,9 @@ class SoakLoop {
       const GlyphCache* glyphs = SharedGlyphCache();
       return glyphs != nullptr ? static_cast<std::uint64_t>(glyphs->bytes()) : 0;
     }));
+    report_.spanBytes.push_back(s.module().Run([] {
+      return static_cast<std::uint64_t>(Engine::Current().Service<RenderService>().rasterizer().keptSpanBytes());
+    }));
     progress_ << "soak " << scene_.name << ": " << std::fixed << std::setprecision(0) << sceneTime
               << " s of scene time, " << report_.actions << " actions, resident " << std::setprecision(1) << MiB(bytes)
               << " MiB, heap in use " << MiB(report_.heapBytes.back()) << " MiB" << std::endl;
@@ -183,7 +188,9 @@ SoakReport RunSoak(const SoakScene& scene, const SoakOptions& options, std::ostr
   report.judgedHeap = options.judgeHeap;
   const std::vector<std::uint64_t>& judged = options.judgeHeap ? report.heapBytes : report.residentBytes;
   const MemoryVerdict verdict =
-      JudgeMemoryGrowth(LessBoundedCache(judged, report.glyphBytes, kGlyphCacheBytes), 0, options.allowedGrowth);
+      JudgeMemoryGrowth(LessBoundedCache(LessBoundedCache(judged, report.glyphBytes, kGlyphCacheBytes),
+                                         report.spanBytes, Rasterizer::kKeptSpanBytes),
+                        0, options.allowedGrowth);
   report.memoryFlat = verdict.flat;
   report.memoryGrowth = verdict.growth;
   report.rawMemoryGrowth = JudgeMemoryGrowth(judged, 0, options.allowedGrowth).growth;
@@ -204,11 +211,13 @@ void PrintReport(const SoakReport& r, std::ostream& out) {
   for (std::uint64_t bytes : r.heapBytes) out << " " << std::setprecision(1) << MiB(bytes);
   out << "\n  of which glyph cache MiB:";
   for (std::uint64_t bytes : r.glyphBytes) out << " " << std::setprecision(1) << MiB(bytes);
+  out << "\n  of which the renderer's span recordings MiB:";
+  for (std::uint64_t bytes : r.spanBytes) out << " " << std::setprecision(1) << MiB(bytes);
   const std::vector<std::uint64_t>& judged = r.judgedHeap ? r.heapBytes : r.residentBytes;
   if (!judged.empty())
     out << "\n  " << (r.judgedHeap ? "heap in use" : "resident") << " after warm-up: " << MiB(judged.front())
         << " MiB, at the end " << MiB(judged.back()) << " MiB, peak growth " << std::setprecision(2)
-        << r.rawMemoryGrowth * 100 << " %; less the glyph cache within its bound " << r.memoryGrowth * 100 << " %"
+         << r.rawMemoryGrowth * 100 << " %; less the glyph cache and the span recordings within their bounds " << r.memoryGrowth * 100 << " %"
         << (r.memoryFlat ? "" : " (over the limit)");
   if (!r.failure.empty()) out << "\n  " << r.failure;
   out << std::endl;

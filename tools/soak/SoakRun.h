@@ -41,9 +41,10 @@ struct SoakReport {
   std::vector<std::uint64_t> residentBytes;
   std::vector<std::uint64_t> heapBytes;       // what the allocator counts as held, at the same moments
   std::vector<std::uint64_t> glyphBytes;      // of which the glyph cache (bounded: kGlyphCacheBytes)
+  std::vector<std::uint64_t> spanBytes;       // and the blit's span recordings (Rasterizer::kKeptSpanBytes)
   bool judgedHeap = false;  // the verdict is on the heap in use, not on resident memory
   bool memoryFlat = true;
-  double memoryGrowth = 0;     // of the judged figure less the glyph cache within its bound
+  double memoryGrowth = 0;     // of the judged figure less the glyph cache and span recordings within their bounds
   double rawMemoryGrowth = 0;  // of the judged figure as it is
   bool passed() const { return ran && memoryFlat; }
 };
