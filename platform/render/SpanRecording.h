@@ -52,7 +52,7 @@ class SpanRecordings {
   std::size_t bytes() const;
 
   // Recordings kept, and the most changes and rows one may hold (beyond them the triangle is not kept).
-  static constexpr std::size_t kKept = 8;
+  static constexpr std::size_t kKept = 16;
   static constexpr std::size_t kMaxChanges = 1 << 18;
   static constexpr std::size_t kMaxRows = 1 << 13;
   static constexpr std::size_t kBoundBytes =
