@@ -918,6 +918,14 @@ void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corne
                  state.filter != TextureFilter::Nearest);
   }
 
+  // A row whose depth nobody wrote holds the far plane, which every depth of a triangle whose corners
+  // are all nearer passes: there the draw needs neither the test nor the depth buffer's memory. The
+  // margin covers the rounding of a depth stepped along a span.
+  const bool untestedRows = shortcuts && state.depthTest && !state.depthWrite &&
+                            std::max({v0->attr[kDepth], v1->attr[kDepth], v2->attr[kDepth]}) + 1e-6f < 1.0f;
+  DrawState untested = drawState;
+  untested.depthTest = false;
+
   Color32* pixels = target.color.pixels.data();
   float* depth = target.depth.data();
   for (std::int64_t row = rowLo; row <= rowHi; ++row) {
@@ -942,7 +950,11 @@ void Rasterizer::FillTriangle(RenderTarget& target, const Corner& a, const Corne
       pixelsWritten_ += Blit(*blit_, span, drawState, flat, grid, lo);
       continue;
     }
-    pixelsWritten_ += fill ? fill->Fill(span, drawState) : shade(span, drawState, flat);
+    const DrawState& rowState =
+        untestedRows && !target.DepthMayBeNear(static_cast<int>(row), static_cast<int>(lo), static_cast<int>(hi))
+            ? untested
+            : drawState;
+    pixelsWritten_ += fill ? fill->Fill(span, rowState) : shade(span, rowState, flat);
   }
 }
 

@@ -57,6 +57,13 @@ struct RenderTarget {
     depthTo = height();
   }
   bool depthFar() const { return depthFrom >= depthTo; }
+  // Whether depth in columns [fromColumn, toColumn] of a row may be nearer than the far plane.
+  bool DepthMayBeNear(int row, int fromColumn, int toColumn) const {
+    if (depthFar() || row < depthFrom || row >= depthTo) return false;
+    if (depthColumns.size() != static_cast<std::size_t>(height())) return true;  // written anywhere
+    const Columns& c = depthColumns[static_cast<std::size_t>(row)];
+    return c.from < c.to && c.from <= toColumn && fromColumn < c.to;
+  }
 };
 
 }  // namespace lotus

@@ -80,6 +80,7 @@ TEST(RasterizerShortcuts, AFlatColourGivesTheBytesOfBlendingEachPixel) {
         for (int y = 0; y < 8; ++y)
           for (int x = 0; x < 256; ++x)
             start.depth[static_cast<std::size_t>(y * 256 + x)] = y == 0 || (x * 7 + y) % 5 == 0 ? 0.2f : 1.0f;
+        start.DepthWrittenAnywhere();
         DrawState state;
         state.tint = c;
         state.blend = blend;
@@ -93,6 +94,28 @@ TEST(RasterizerShortcuts, AFlatColourGivesTheBytesOfBlendingEachPixel) {
         EXPECT_EQ(b.fast.depth, b.slow.depth);
         EXPECT_EQ(b.fastWritten, b.slowWritten);
       }
+}
+
+// Rows where nothing wrote depth take a translucent depth-tested draw without the test; rows beside
+// and through a depth-writing draw's box keep it, and a draw at the far plane itself keeps it too.
+TEST(RasterizerShortcuts, RowsWithoutDepthTakeTheTestedDrawAsTheTestWould) {
+  for (float z : {0.5f, 0.9999999f}) {
+    RenderTarget start(64, 48);
+    start.color = test::RandomPicture(64, 48, 5, true);
+    DrawState wall;
+    wall.tint = {0.1f, 0.6f, 0.3f, 1.0f};
+    DrawState card;
+    card.tint = {0.8f, 0.2f, 0.4f, 0.6f};
+    card.blend = true;
+    card.depthWrite = false;
+    const Both b = DrawBoth(start, [&](Rasterizer& r, RenderTarget& t) {
+      r.DrawPolygon(t, Quad(t, 10, 12, 30, 20, 0.3f, 1.0f), wall);
+      r.DrawPolygon(t, Quad(t, 0, 0, 64, 48, z, 1.0f), card);
+    });
+    EXPECT_EQ(b.fast.color.pixels, b.slow.color.pixels) << "z " << z;
+    EXPECT_EQ(b.fast.depth, b.slow.depth) << "z " << z;
+    EXPECT_EQ(b.fastWritten, b.slowWritten) << "z " << z;
+  }
 }
 
 TEST(RasterizerShortcuts, TexturedQuadsFacingTheCameraSampleAsEachPixelDoes) {
@@ -180,6 +203,7 @@ TEST(RasterizerShortcuts, APictureInPerspectiveIsSampledAsEachPixelDoes) {
           RenderTarget start(150, 110);
           start.color = test::RandomPicture(150, 110, 3, true);
           for (std::size_t i = 0; i < start.depth.size(); ++i) start.depth[i] = (i * 7) % 5 == 0 ? 0.3f : 1.0f;
+          start.DepthWrittenAnywhere();
           const Both b = DrawBoth(start, [&](Rasterizer& r, RenderTarget& t) {
             ClipPolygon quad = Quad(t, 2.5f, 1.75f, 147.25f, 108.5f, 0.5f, 1.0f);
             const float ws[4] = {1.0f, 1.3f, 1.7f, 1.15f};
