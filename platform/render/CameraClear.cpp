@@ -1,7 +1,6 @@
 #include "platform/render/CameraClear.h"
 
 #include <algorithm>
-#include <cstring>
 #include <array>
 #include <cmath>
 #include <cstdint>
